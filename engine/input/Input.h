@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+/// Keys the game reads by name.
+enum class Key { Escape, Space, Return, Left, Right, Up, Down, W, A, S, D };
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+/// One finger on the screen this frame.
+struct Touch {
+    int fingerId = 0;
+    Vector2 position;  ///< pixels, origin bottom left
+    Vector2 deltaPosition;
+    TouchPhase phase = TouchPhase::Began;
+};
+
+/// The input state of the current frame. Backends (or tests) feed events between frames; the engine
+/// ends the frame with EndFrame, which clears the "this frame" edges.
+class Input {
+public:
+    // Reads, for game code.
+    [[nodiscard]] static Vector2 MousePosition() noexcept;
+    [[nodiscard]] static bool GetMouseButton(int button) noexcept;
+    [[nodiscard]] static bool GetMouseButtonDown(int button) noexcept;
+    [[nodiscard]] static bool GetMouseButtonUp(int button) noexcept;
+    [[nodiscard]] static bool GetKey(Key key) noexcept;
+    [[nodiscard]] static bool GetKeyDown(Key key) noexcept;
+    [[nodiscard]] static bool GetKeyUp(Key key) noexcept;
+    /// A named axis ("Horizontal", "Vertical", "Mouse ScrollWheel"); 0 for unknown names.
+    [[nodiscard]] static float GetAxis(const std::string& name) noexcept;
+    [[nodiscard]] static int TouchCount() noexcept;
+    /// Touch `index` of this frame; a default touch when out of range.
+    [[nodiscard]] static Touch GetTouch(int index) noexcept;
+    /// Screen size in pixels, as the window or the headless run sets it.
+    [[nodiscard]] static int ScreenWidth() noexcept;
+    [[nodiscard]] static int ScreenHeight() noexcept;
+
+    // Feeding, for backends and tests.
+    static void SetMousePosition(Vector2 pixels) noexcept;
+    static void PressMouseButton(int button) noexcept;
+    static void ReleaseMouseButton(int button) noexcept;
+    static void PressKey(Key key) noexcept;
+    static void ReleaseKey(Key key) noexcept;
+    static void SetAxis(const std::string& name, float value);
+    static void SetTouches(std::vector<Touch> touches);
+    static void SetScreenSize(int width, int height) noexcept;
+    /// Clears this frame's edges (down/up, scroll, ended touches); the engine calls it after each frame.
+    static void EndFrame() noexcept;
+    /// Forgets everything (tests).
+    static void Reset() noexcept;
+};
+
+}  // namespace engine
