@@ -36,13 +36,7 @@ Engine::Engine()
 
 Engine::~Engine() {
     // Tear the world down with its callbacks, while the systems are still registered.
-    for (Scene* scene : {m_active.get(), m_kept.get()}) {
-        for (int round = 0; round < kMaxDestroyRounds && !scene->m_roots.empty(); ++round) {
-            std::vector<Object*> roots;
-            for (const auto& r : scene->m_roots) roots.push_back(r.get());
-            for (Object* root : roots) DestroyNow(*root);
-        }
-    }
+    for (Scene* scene : {m_active.get(), m_kept.get()}) DestroyAllRoots(*scene);
     PurgeFreed();
     m_systems.clear();
     while (!m_services.empty()) m_services.pop_back();
@@ -395,7 +389,7 @@ void Engine::DontDestroyOnLoad(Object& object) {
     m_kept->AddRoot(scene->ReleaseRoot(root));
 }
 
-void Engine::DestroyNow(Object& object) {
+void Engine::DestroyNow(Object& object, bool detach) {
     if (!object.IsAlive()) return;
     object.m_destroyRequested = true;
     std::vector<Object*> subtree;
@@ -423,6 +417,10 @@ void Engine::DestroyNow(Object& object) {
         o->MarkDestroyed();
     }
 
+    if (!detach) {
+        m_needsPurge = true;
+        return;  // the caller sweeps dead roots out of their scene in one pass
+    }
     std::unique_ptr<Object> owned;
     if (Object* parent = object.m_parent) {
         auto& siblings = parent->m_children;
@@ -436,6 +434,23 @@ void Engine::DestroyNow(Object& object) {
     }
     if (owned) m_graveyard.push_back(std::move(owned));
     m_needsPurge = true;
+}
+
+void Engine::DestroyAllRoots(Scene& scene) {
+    for (int round = 0; round < kMaxDestroyRounds && !scene.m_roots.empty(); ++round) {
+        std::vector<Ref<Object>> roots;
+        for (const auto& r : scene.m_roots) roots.emplace_back(r.get());
+        for (auto& ref : roots)
+            if (Object* o = ref.Get()) DestroyNow(*o, false);
+        // One sweep instead of one search per root keeps a large teardown linear.
+        auto& list = scene.m_roots;
+        auto keep = std::stable_partition(list.begin(), list.end(), [](const auto& r) { return r->IsAlive(); });
+        for (auto it = keep; it != list.end(); ++it) {
+            (*it)->m_scene = nullptr;
+            m_graveyard.push_back(std::move(*it));
+        }
+        list.erase(keep, list.end());
+    }
 }
 
 void Engine::DestroyComponentNow(Component& component) {
@@ -508,14 +523,8 @@ bool Engine::SwitchScene(int buildIndex, std::string& error) {
     if (!m_source->BuildScene(buildIndex, *next, error)) return false;
 
     // The old scene goes completely (objects made during its teardown too) before anything new wakes.
-    for (int round = 0; round < kMaxDestroyRounds && !m_active->m_roots.empty(); ++round) {
-        std::vector<Ref<Object>> roots;
-        for (const auto& r : m_active->m_roots) roots.emplace_back(r.get());
-        for (auto& ref : roots)
-            if (Object* o = ref.Get()) DestroyNow(*o);
-        RunDeferredDestruction();
-    }
-    PurgeFreed();
+    DestroyAllRoots(*m_active);
+    RunDeferredDestruction();
 
     m_active = std::move(next);
     m_active->m_live = true;

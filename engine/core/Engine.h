@@ -103,8 +103,9 @@ public:
     void LoadScene(int buildIndex);
     /// Asks for the scene of this name to replace the active one after this frame.
     void LoadScene(const std::string& name);
-    /// Replaces the active scene now (start-up and tests). Returns false with `error` set on failure,
-    /// leaving the active scene as it was.
+    /// Replaces the active scene now, for start-up and tests only (never from inside a hook: the caller
+    /// would be freed under its own call). Returns false with `error` set on failure, leaving the
+    /// active scene as it was.
     bool LoadSceneNow(int buildIndex, std::string& error);
     /// Whether a scene load is waiting for the end of the frame.
     [[nodiscard]] bool IsSceneLoadPending() const noexcept { return m_pendingLoad.has_value(); }
@@ -156,7 +157,8 @@ private:
     void RunDeferredDestruction();
     void RunPendingSceneLoad();
     void RunDelayedDestroys();
-    void DestroyNow(Object& object);
+    void DestroyNow(Object& object, bool detach = true);
+    void DestroyAllRoots(Scene& scene);
     void DestroyComponentNow(Component& component);
     void MergeNewlyRegistered();
     void PurgeFreed();

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+/// A rectangle centred on the offset, scaled by the world scale and turned with the object's z rotation.
+class BoxCollider final : public Collider {
+public:
+    /// Width and height in the object's own units (negative counts as its absolute value).
+    Vector2 size{1.0f, 1.0f};
+
+protected:
+    [[nodiscard]] ColliderShape MakeShape(Vector2 centre, Vector2 axisX,
+                                          Vector3 scale) const noexcept override;
+};
+
+}  // namespace engine

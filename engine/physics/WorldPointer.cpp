@@ -1,0 +1,98 @@
+#include "engine/physics/WorldPointer.h"
+
+#include <vector>
+
+#include "engine/core/ErrorBoundary.h"
+#include "engine/core/Object.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+
+namespace engine {
+namespace {
+
+// The pointer of this frame: the first touch, else the left mouse button.
+struct PointerState {
+    Vector2 position;
+    bool down = false;  // pressed this frame
+    bool held = false;  // pressed now
+    bool up = false;    // released this frame
+};
+
+PointerState ReadPointer() noexcept {
+    PointerState p;
+    if (Input::TouchCount() > 0) {
+        const Touch touch = Input::GetTouch(0);
+        p.position = touch.position;
+        p.down = touch.phase == TouchPhase::Began;
+        p.up = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
+        p.held = !p.up;
+        return p;
+    }
+    p.position = Input::MousePosition();
+    p.down = Input::GetMouseButtonDown(0);
+    p.held = Input::GetMouseButton(0);
+    p.up = Input::GetMouseButtonUp(0);
+    return p;
+}
+
+using Handler = void (Component::*)();
+
+// Calls `handler` on every live component of `object`, over a snapshot taken first.
+void Send(const Ref<Object>& target, Handler handler, const char* what) {
+    Object* object = target.Get();
+    if (object == nullptr || !object->ActiveInHierarchy()) return;
+    std::vector<Ref<Component>> receivers;
+    const auto& components = object->Components();
+    for (std::size_t i = 1; i < components.size(); ++i) receivers.emplace_back(components[i].get());
+    for (const Ref<Component>& ref : receivers) {
+        Component* c = ref.Get();
+        if (c == nullptr || c->IsBeingDestroyed()) continue;
+        Guarded(c, what, [&] { (c->*handler)(); });
+    }
+}
+
+}  // namespace
+
+void WorldPointer::OnPhase(FramePhase phase) {
+    if (phase == FramePhase::Input) Dispatch();
+}
+
+void WorldPointer::Dispatch() {
+    const PointerState p = ReadPointer();
+    const bool overUi = m_overUi && m_overUi();
+    Ref<Object> under;
+    if (!overUi)
+        if (Camera* camera = Camera::Main())
+            if (Collider* hit =
+                    Engine::Get().GetService<PhysicsWorld>().PointerHit(*camera, p.position, mask))
+                under = Ref<Object>(&hit->GetObject());
+
+    // A release and a new press between two frames: the old press ends first.
+    const bool releasedThenPressed = p.down && p.up && p.held;
+    if (releasedThenPressed) {
+        const Ref<Object> released = m_pressed;
+        m_pressed = nullptr;
+        Send(released, &Component::OnMouseUp, "OnMouseUp");
+    }
+    if (p.down) {
+        m_pressed = under;
+        Send(m_pressed, &Component::OnMouseDown, "OnMouseDown");
+    } else if (p.held) {
+        Send(m_pressed, &Component::OnMouseDrag, "OnMouseDrag");
+    }
+    if (p.up && !releasedThenPressed) {
+        const Ref<Object> released = m_pressed;
+        m_pressed = nullptr;
+        Send(released, &Component::OnMouseUp, "OnMouseUp");
+    }
+
+    if (!(under == m_hovered)) {
+        const Ref<Object> left = m_hovered;
+        m_hovered = under;
+        Send(left, &Component::OnMouseExit, "OnMouseExit");
+    }
+    Send(m_hovered, &Component::OnMouseOver, "OnMouseOver");
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#include "engine/prefs/PrefsService.h"
+
+#include "engine/core/Errors.h"
+
+namespace engine {
+
+PrefsService::~PrefsService() {
+    if (m_store) m_store->CommitIfDirty();
+}
+
+void PrefsService::Open(const std::filesystem::path& folder) {
+    if (m_store) m_store->CommitIfDirty();
+    m_store = std::make_unique<PreferenceStore>(folder);
+}
+
+PreferenceStore& PrefsService::Store() {
+    if (!m_store) throw MissingReference("no preference store is open");
+    return *m_store;
+}
+
+void PrefsService::OnPhase(FramePhase phase) {
+    if (phase == FramePhase::EndOfFrame && m_store) m_store->CommitIfDirty();
+}
+
+PreferenceStore& Prefs() {
+    auto* service = Engine::Get().FindService<PrefsService>();
+    if (service == nullptr) throw MissingReference("no preference store is open");
+    return service->Store();
+}
+
+}  // namespace engine
