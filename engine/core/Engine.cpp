@@ -326,7 +326,9 @@ std::unique_ptr<Object> CloneTree(const Object& source, TreeMap& map) {
 Object& Engine::Instantiate(const Object& original, Transform* parent) {
     TreeMap map;
     std::unique_ptr<Object> copy = CloneTree(original, map);
-    for (const auto& [from, to] : map.pairs) {
+    for (const auto& pair : map.pairs) {
+        const Component* from = pair.first;
+        Component* to = pair.second;
         const auto* entry = TypeRegistry::Instance().Find(typeid(*from));
         if (entry->copy) Guarded(to, "Instantiate", [&] { entry->copy(*from, *to, map); });
     }

@@ -10,6 +10,12 @@ public:
     /// Width and height in the object's own units (negative counts as its absolute value).
     Vector2 size{1.0f, 1.0f};
 
+    template <class V>
+    void Reflect(V& v) {
+        Collider::Reflect(v);
+        v("size", size);
+    }
+
 protected:
     [[nodiscard]] ColliderShape MakeShape(Vector2 centre, Vector2 axisX,
                                           Vector3 scale) const noexcept override;

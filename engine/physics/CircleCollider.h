@@ -10,6 +10,12 @@ public:
     /// Radius in the object's own units; it may be changed at any time (negative counts as 0).
     float radius = 0.5f;
 
+    template <class V>
+    void Reflect(V& v) {
+        Collider::Reflect(v);
+        v("radius", radius);
+    }
+
     /// The radius in world units as the transform scales it now.
     [[nodiscard]] float WorldRadius() const noexcept;
 

@@ -23,6 +23,12 @@ public:
 
     ~Collider() override;
 
+    template <class V>
+    void Reflect(V& v) {
+        v("offset", offset);
+        v("isTrigger", isTrigger);
+    }
+
     /// A number taken when the collider was made; queries and contacts order colliders by it.
     [[nodiscard]] std::uint64_t CreationOrder() const noexcept { return m_creationOrder; }
     /// The shape in world space as the transform places it now.

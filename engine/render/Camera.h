@@ -16,6 +16,11 @@ public:
     /// Half the view's height in world units.
     float orthographicSize = 5.0f;
 
+    template <class V>
+    void Reflect(V& v) {
+        v("orthographicSize", orthographicSize);
+    }
+
     /// Screen width over height.
     [[nodiscard]] static float Aspect() noexcept;
     /// The world point on the z = 0 plane under a screen point in pixels.

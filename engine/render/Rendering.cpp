@@ -1,0 +1,12 @@
+#include "engine/content/Reflect.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace engine {
+
+GW_REGISTER_ASSET(Sprite);
+GW_REGISTER_COMPONENT(SpriteRenderer);
+GW_REGISTER_COMPONENT(Camera);
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace gatewatch {
+
+/// What the command line asks of one run of the game.
+struct Options {
+    std::string contentDir;   ///< empty: the built-in default
+    std::string prefsDir;     ///< empty: the user's data folder
+    int scene = 0;
+    bool headless = false;
+    std::optional<double> seconds;  ///< absent: headless runs a default span, a window runs until closed
+    double fps = 60.0;
+    std::optional<std::uint64_t> seed;
+    bool help = false;
+};
+
+/// Parses the arguments after the program name. Returns the options or one line that says what is wrong.
+[[nodiscard]] std::variant<Options, std::string> ParseCommandLine(const std::vector<std::string>& args);
+
+/// The usage text.
+[[nodiscard]] std::string Usage();
+
+}  // namespace gatewatch

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/engine/content/ContentTestSupport.h"
+#include "tests/engine/content/ContentTestTypes.h"
+
+namespace engine::testing {
+namespace {
+
+class BadContent : public MemoryLoader {
+protected:
+    void SetUp() override {
+        files->Add("assets/levels/one.json", R"({"type": "Level"})");
+        files->Add("assets/modes/hard.json", R"({"type": "Mode"})");
+        files->Add("assets/broken.json", R"({"type": "Level", "title": 3})");
+        files->Add("templates/broken.json",
+                   R"({"name": "Broken", "components": [{"type": "Enemy", "speed": "fast"}]})");
+    }
+};
+
+/// A scene whose object "A" has one Everything with `fields`, next to an object "B" with a HealthBar
+/// and two objects named "Twin".
+std::string SceneWith(const std::string& fields) {
+    return R"({"objects": [{"name": "A", "components": [{"type": "Everything", )" + fields +
+           R"(}]}, {"name": "B", "components": [{"type": "HealthBar"}]}, {"name": "Twin"}, {"name": "Twin"}]})";
+}
+
+TEST_F(BadContent, EachErrorNamesTheFileTheJsonPathAndWhatIsWrong) {
+    struct Case {
+        std::string text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+         "content/scenes/test.json: /objects/0/components/0/type: unknown type \"Nope\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Level"}]}]})",
+         "\"Level\" is not a component class"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Transform"}]}]})",
+         "every object has its transform; set it with \"transform\""},
+        {R"({"objects": [{"name": "A", "components": [{"enabled": true}]}]})",
+         "content/scenes/test.json: /objects/0/components/0: a component needs a \"type\""},
+        {SceneWith(R"("nope": 1)"), "/objects/0/components/0/nope: Everything has no field \"nope\""},
+        {SceneWith(R"("i": "3")"), "/components/0/i: expected a whole number, got \"3\""},
+        {SceneWith(R"("i": 2.5)"), "/components/0/i: expected a whole number, got 2.5"},
+        {SceneWith(R"("i": 3000000000)"), "/components/0/i: 3000000000 is out of range for an int"},
+        {SceneWith(R"("mask": -1)"), "/components/0/mask: -1 is out of range for an unsigned int"},
+        {SceneWith(R"("f": 1e300)"), "/components/0/f: 1e+300 is out of range for a float"},
+        {SceneWith(R"("b": 1)"), "/components/0/b: expected true or false, got 1"},
+        {SceneWith(R"("s": null)"), "/components/0/s: expected a string, got null"},
+        {SceneWith(R"("opt": 5)"), "/components/0/opt: expected a string, got 5"},
+        {SceneWith(R"("speed": "Warp")"),
+         "/components/0/speed: unknown Speed \"Warp\" (known: Slow, Fast, Crazy)"},
+        {SceneWith(R"("speed": true)"), "/components/0/speed: expected a name or number of Speed, got true"},
+        {SceneWith(R"("phases": -1)"), "/components/0/phases: -1 is out of range for Phase"},
+        {SceneWith(R"("phases": ["Awake", 2])"), "/components/0/phases/1: expected a name of Phase, got 2"},
+        {SceneWith(R"("color": "#12345")"), "/components/0/color: expected a colour"},
+        {SceneWith(R"("color": [1, 2, 0])"),
+         "/components/0/color/1: a colour channel is between 0 and 1, got 2"},
+        {SceneWith(R"("color": {"r": 1, "q": 0})"), "/components/0/color/q: a colour has no member \"q\""},
+        {SceneWith(R"("v2": [1])"), "/components/0/v2: expected a point [x, y], got a list"},
+        {SceneWith(R"("v3": [1, 2, 3, 4])"), "/components/0/v3: expected a point [x, y(, z)], got a list"},
+        {SceneWith(R"("q": [0, 0, 1])"),
+         "/components/0/q: expected a rotation in degrees about z, got a list"},
+        {SceneWith(R"("triple": [1, 2])"), "/components/0/triple: expected a list of 3 values"},
+        {SceneWith(R"("ints": [1, "two"])"), "/components/0/ints/1: expected a whole number, got \"two\""},
+        {SceneWith(R"("curve": [[0]])"), "/components/0/curve/0: expected a key [time, value]"},
+        {SceneWith(R"("waves": [{"pause": 1, "entries": [{"cont": 2}]}])"),
+         "/components/0/waves/0/entries/0/cont: EnemyCount has no field \"cont\""},
+        {SceneWith(R"("wave": [])"), "/components/0/wave: expected an object for Wave, got a list"},
+        // References.
+        {SceneWith(R"("object": {"object": "Lanes/Lane 9"})"),
+         "content/scenes/test.json: /objects/0/components/0/object: no object \"Lanes/Lane 9\" in this "
+         "scene"},
+        {SceneWith(R"("object": {"object": "Twin"})"),
+         "/components/0/object: the object path \"Twin\" is ambiguous: 2 objects match"},
+        {SceneWith(R"("lane": {"object": "B"})"), "/components/0/lane: no Lane on object \"B\""},
+        {SceneWith(R"("lane": {"object": "B", "component": "HealthBar"})"),
+         "/components/0/lane: HealthBar is not a Lane"},
+        {SceneWith(R"("lane": {"object": "B", "component": "Nope"})"),
+         "/components/0/lane: unknown component \"Nope\""},
+        {SceneWith(R"("object": {"object": "B", "component": "HealthBar"})"),
+         "/components/0/object/component: a reference to an object takes no \"component\""},
+        {SceneWith(R"("object": {"asset": "levels/one"})"),
+         "/components/0/object: expected an object or component reference, got an asset reference"},
+        {SceneWith(R"("object": {"object": "B", "template": "x"})"),
+         "/components/0/object: a reference has one of \"object\" and \"template\""},
+        {SceneWith(R"("object": "B")"),
+         "/components/0/object: expected a reference {\"object\": path} or {\"template\": path}"},
+        {SceneWith(R"("level": {"object": "B"})"),
+         "/components/0/level: expected an asset reference {\"asset\": path}, got an object reference"},
+        {SceneWith(R"("level": {"asset": "levels/none"})"),
+         "/components/0/level: no asset \"levels/none\" (content/assets/levels/none.json: no such file)"},
+        {SceneWith(R"("level": {"asset": "../secrets"})"),
+         "/components/0/level/asset: bad asset path \"../secrets\": the path leaves its folder"},
+        {SceneWith(R"("level": {"asset": "modes/hard"})"),
+         "/components/0/level: the asset \"modes/hard\" is a Mode, not a Level"},
+        {SceneWith(R"("level": {"asset": "broken"})"),
+         "content/assets/broken.json: /title: expected a string, got 3 (referred to from "
+         "content/scenes/test.json: "
+         "/objects/0/components/0/level)"},
+        {SceneWith(R"("object": {"template": "broken"})"),
+         "content/templates/broken.json: /components/0/speed: expected a number, got \"fast\" (referred to "
+         "from "
+         "content/scenes/test.json: /objects/0/components/0/object)"},
+        {SceneWith(R"("object": {"template": "missing"})"),
+         "/components/0/object: no template \"missing\" (content/templates/missing.json: no such file)"},
+        // Polymorphic slots.
+        {SceneWith(R"("single": {"type": "ScaleEvent"})"),
+         "/components/0/single/type: \"ScaleEvent\" does not implement IEvent"},
+        {SceneWith(R"("single": {"type": "Lane"})"),
+         "/components/0/single/type: \"Lane\" does not implement IEvent"},
+        {SceneWith(R"("events": [{"text": "x"}])"),
+         "/components/0/events/0: expected a \"type\" naming a class that implements IEvent"},
+        {SceneWith(R"("events": [{"type": "LogEvent", "txt": "x"}])"),
+         "/components/0/events/0/txt: LogEvent has no field \"txt\""},
+        {SceneWith(R"("events": [3])"),
+         "/components/0/events/0: expected an object whose \"type\" implements IEvent, or null, got 3"},
+        // Objects and files.
+        {R"({"objects": [{"components": []}]})",
+         "content/scenes/test.json: /objects/0: an object needs a \"name\""},
+        {R"({"objects": [{"name": "A", "layer": 32}]})", "/objects/0/layer: a layer is 0 to 31, got 32"},
+        {R"({"objects": [{"name": "A", "colour": "red"}]})",
+         "/objects/0/colour: an object has no member \"colour\""},
+        {R"({"objects": [{"name": "A", "transform": {"position": [0, 0], "angle": 5}}]})",
+         "/objects/0/transform/angle: a transform has no member \"angle\""},
+        {R"({"objects": [{"name": "A", "children": [{"name": 5}]}]})",
+         "/objects/0/children/0/name: expected a string, got 5"},
+        {R"({"objects": {}})", "content/scenes/test.json: /objects: expected a list, got an object"},
+        {R"({"object": []})", "content/scenes/test.json: /object: a scene file has no member \"object\""},
+        {R"([])", "content/scenes/test.json: expected a scene {\"objects\": [...]}, got a list"},
+        {R"({"objects": [)", "content/scenes/test.json: parse error at line 1, column 14"},
+        {"", "content/scenes/test.json: parse error"},
+        {R"({"objects": [], "x": 1e999})", "content/scenes/test.json: number overflow"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Scene fresh("test", 0);
+        std::string error;
+        EXPECT_FALSE(loader.BuildSceneFromText(c.text, "content/scenes/test.json", fresh, error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_TRUE(fresh.Roots().empty());
+    }
+}
+
+TEST_F(BadContent, NestingDeeperThanTheLimitIsRefusedWhileParsing) {
+    auto nested = [](int depth) {
+        return std::string(static_cast<std::size_t>(depth), '[') +
+               std::string(static_cast<std::size_t>(depth), ']');
+    };
+    // 64 levels are still JSON the loader reads (and rejects for what they are) ...
+    EXPECT_EQ(BuildError(nested(64)),
+              "content/scenes/test.json: expected a scene {\"objects\": [...]}, got a list");
+    // ... 65 are refused by the parser, and so is input deep enough to exhaust any recursive reader.
+    EXPECT_EQ(BuildError(nested(65)), "content/scenes/test.json: the JSON nests deeper than 64 levels");
+    EXPECT_EQ(BuildError(std::string(1'000'000, '[')),
+              "content/scenes/test.json: the JSON nests deeper than 64 levels");
+
+    // Inside a field the limit counts from the top of the file.
+    std::string deepField = SceneWith(R"("ints": )" + nested(70));
+    EXPECT_NE(BuildError(deepField).find("nests deeper than 64 levels"), std::string::npos);
+}
+
+TEST_F(BadContent, ASceneLoadsWholeOrNotAtAll) {
+    files->Add("assets/fresh.json", R"({"type": "Level", "mode": {"asset": "modes/hard"}})");
+    files->Add("templates/fresh.json",
+               R"({"name": "Fresh", "components": [{"type": "Enemy", "mode": {"asset": "modes/hard"}}]})");
+    const int liveBefore = Counted::Live();
+    const std::string text = R"({"objects": [
+        {"name": "A", "components": [{"type": "Spawner", "level": {"asset": "fresh"}, "enemyTemplate": {"template": "fresh"}}]},
+        {"name": "B", "components": [{"type": "HealthBar"}, {"type": "Lane", "points": [{"object": "B"}, {"object": "Nowhere"}]}]}
+    ]})";
+    // The dangling reference is found after the asset and the template were read.
+    EXPECT_NE(BuildError(text).find("/objects/1/components/1/points/1: no object \"Nowhere\" in this scene"),
+              std::string::npos);
+    EXPECT_TRUE(scene.Roots().empty());
+    EXPECT_EQ(Counted::Live(), liveBefore)
+        << "no object, component, asset or template of the failed load is left";
+
+    // Nothing half-loaded was kept: loading them again gives fresh instances, each validated once.
+    Build(R"({"objects": [{"name": "A", "components": [{"type": "Spawner", "level": {"asset": "fresh"},
+                                                         "enemyTemplate": {"template": "fresh"}}]}]})");
+    const Spawner& spawner = Get<Spawner>("A");
+    ASSERT_TRUE(spawner.level);
+    EXPECT_EQ(spawner.level->counted.validated, 1);
+    EXPECT_EQ(spawner.level->mode->counted.validated, 1);
+    EXPECT_EQ(spawner.enemyTemplate->GetComponent<Enemy>()->counted.validated, 1);
+    EXPECT_EQ(spawner.enemyTemplate->GetComponent<Enemy>()->mode, spawner.level->mode);
+}
+
+TEST_F(BadContent, AFailedTemplateOrAssetIsNotCachedAndLoadsOnceMended) {
+    EXPECT_FALSE(loader.LoadTemplate("broken"));
+    EXPECT_FALSE(loader.LoadAsset<Level>("broken"));
+    files->Add("templates/broken.json",
+               R"({"name": "Broken", "components": [{"type": "Enemy", "speed": 4}]})");
+    files->Add("assets/broken.json", R"({"type": "Level", "title": "mended"})");
+    auto raider = loader.LoadTemplate("broken");
+    ASSERT_TRUE(raider) << raider.error;
+    EXPECT_FLOAT_EQ(raider.value->GetComponent<Enemy>()->speed, 4.0f);
+    auto level = loader.LoadAsset<Level>("broken");
+    ASSERT_TRUE(level) << level.error;
+    EXPECT_EQ(level.value->title, "mended");
+}
+
+}  // namespace
+}  // namespace engine::testing
