@@ -1,8 +1,8 @@
 #include "VeskEngine/Events/Utility.h"
 
-#include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -10,31 +10,50 @@
 namespace VeskEngine::Events {
 namespace {
 
+// How deep runs may nest (a list whose entries run lists, and so on). Designers can build lists that
+// start themselves again, for ever; past this depth the innermost run fails like any failing entry, so
+// the whole chain ends with an error instead of the game running out of stack.
+constexpr int kMaxNesting = 64;
+int g_nesting = 0;
+
+class NestingGuard {
+public:
+    NestingGuard() {
+        if (g_nesting >= kMaxNesting)
+            throw std::runtime_error("Utility.Emit: event lists nest deeper than " + std::to_string(kMaxNesting) +
+                                     " runs (a list that keeps starting itself?)");
+        ++g_nesting;
+    }
+    NestingGuard(const NestingGuard&) = delete;
+    NestingGuard& operator=(const NestingGuard&) = delete;
+    ~NestingGuard() { --g_nesting; }
+};
+
 // Walks the list in place. The slots seen at the start are remembered only to notice a list that its own
-// entries change: then the run fails at the next slot, as the designer's list can no longer be trusted.
+// entries change (a slot added, removed or replaced anywhere): the run then fails before the next slot,
+// as the designer's list can no longer be trusted.
 template <class Kind, class Call>
 void Run(engine::Transform* emitter, const EventList<Kind>* events, Call&& call) {
     if (events == nullptr) return;
+    NestingGuard nesting;
     std::vector<const Kind*> seen;
     seen.reserve(events->size());
     for (const auto& slot : *events) seen.push_back(slot.get());
-    auto changed = [&](std::size_t upTo) {
+    auto changed = [&] {
         if (events->size() != seen.size()) return true;
-        for (std::size_t k = 0; k < upTo; ++k)
+        for (std::size_t k = 0; k < seen.size(); ++k)
             if ((*events)[k].get() != seen[k]) return true;
         return false;
     };
-    for (std::size_t i = 0; i <= seen.size(); ++i) {
-        // The check also runs once after the last slot, so a change made by the last entry is noticed too.
-        if (changed(std::min(seen.size(), i + 1)))
-            throw std::logic_error("Utility.Emit: the event list was changed while it ran");
-        if (i == seen.size()) break;
+    for (std::size_t i = 0; i < seen.size(); ++i) {
         Kind* entry = (*events)[i].get();
         if (entry == nullptr) {
             engine::Log::Error("Event is null for " + engine::Log::ContextText(emitter), emitter);
-            continue;
+        } else {
+            call(*entry);
         }
-        call(*entry);
+        // Checked after every slot, the last one included, so a change is caught before anything else runs.
+        if (changed()) throw std::logic_error("Utility.Emit: the event list was changed while it ran");
     }
 }
 

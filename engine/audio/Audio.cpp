@@ -1,6 +1,10 @@
+#include <cmath>
+#include <string>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/Reflect.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -8,10 +12,21 @@ namespace engine {
 GW_REGISTER_ASSET(AudioClip);
 GW_REGISTER_COMPONENT(AudioSource);
 
+void AudioClip::OnValidate() {
+    if (std::isfinite(length) && length >= 0.0f) return;
+    Log::Error("AudioClip " + (Path().empty() ? Name() : Path()) + ": length " + std::to_string(length) +
+               " is not a number of seconds of 0 or more; 0 is used");
+    length = 0.0f;
+}
+
 void AudioSource::Play() {
+    if (!m_registered) {
+        Log::Warning("AudioSource: cannot play on an inactive or disabled source", this);
+        return;
+    }
     m_time = 0.0f;
     m_playing = clip != nullptr;
-    AudioSystem::Get().RecordPlay(*this);
+    if (m_playing) AudioSystem::Get().RecordPlay(*this);
 }
 
 void AudioSource::Stop() noexcept {
@@ -20,32 +35,34 @@ void AudioSource::Stop() noexcept {
 }
 
 void AudioSource::Advance(float seconds) noexcept {
-    if (!m_playing || clip == nullptr) return;
-    m_time += seconds * (pitch > 0.0f ? pitch : 0.0f);
+    if (!m_playing || clip == nullptr || !(seconds > 0.0f)) return;
+    if (pitch > 0.0f) m_time += seconds * pitch;
     if (m_time < clip->length) return;
-    if (loop && clip->length > 0.0f) {
-        while (m_time >= clip->length) m_time -= clip->length;
-    } else {
+    if (loop && clip->length > 0.0f)
+        m_time = std::fmod(m_time, clip->length);
+    else
         Stop();
-    }
 }
 
-void AudioSource::Awake() {
-    if (playOnAwake && IsActiveAndEnabled()) Play();
+void AudioSource::OnEnable() {
+    AudioSystem::Get().Register(*this);
+    m_registered = true;
+    if (playOnAwake) Play();
 }
-
-void AudioSource::OnEnable() { AudioSystem::Get().Register(*this); }
 
 void AudioSource::OnDisable() {
-    m_playing = false;
+    m_registered = false;
+    Stop();
     AudioSystem::Get().Unregister(*this);
 }
 
-AudioSystem& AudioSystem::Get() { return Engine::Get().GetService<AudioSystem>(); }
+AudioSystem& AudioSystem::Get() {
+    return Engine::Get().GetService<AudioSystem>();
+}
 
 void AudioSystem::Register(AudioSource& source) {
     for (const auto& s : m_sources)
-        if (s.Refers(&source)) return;
+        if (s.Get() == &source) return;
     m_sources.emplace_back(&source);
 }
 
@@ -53,16 +70,20 @@ void AudioSystem::Unregister(AudioSource& source) {
     std::erase_if(m_sources, [&](const Ref<AudioSource>& s) { return s.Refers(&source) || !s; });
 }
 
-void AudioSystem::RecordPlay(const AudioSource& source) {
-    m_history.push_back(Played{source.GetObject().Name(), source.clip ? source.clip->Name() : std::string(),
-                               source.pitch, source.volume, source.loop});
+void AudioSystem::RecordPlay(AudioSource& source) {
+    m_history.push_back(Played{Ref<AudioSource>(&source), source.GetObject().Name(),
+                               source.clip ? source.clip->Name() : std::string(), source.pitch, source.volume,
+                               source.loop, source.mute, Time::GameTime()});
 }
 
 void AudioSystem::OnPhase(FramePhase phase) {
-    if (phase != FramePhase::Present || m_paused) return;
-    const float dt = Time::UnscaledDeltaTime();
+    if (phase != FramePhase::Present) return;
     std::erase_if(m_sources, [](const Ref<AudioSource>& s) { return !s; });
-    for (const auto& s : m_sources)
+    if (m_paused) return;
+    const float dt = Time::UnscaledDeltaTime();
+    // Over a copy: a source that starts or stops in here cannot invalidate the pass.
+    const std::vector<Ref<AudioSource>> sources = m_sources;
+    for (const auto& s : sources)
         if (AudioSource* source = s.Get()) source->Advance(dt);
 }
 

@@ -15,8 +15,11 @@ public:
         v("length", length);
     }
 
+    /// A length that is negative or not a number is logged as an error and becomes 0.
+    void OnValidate() override;
+
     std::string file;     ///< sound file under content/audio/, "" for a generated tone
-    float length = 1.0f;  ///< seconds
+    float length = 1.0f;  ///< seconds at pitch 1
 };
 
 }  // namespace engine

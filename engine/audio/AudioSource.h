@@ -7,8 +7,9 @@
 
 namespace engine {
 
-/// Plays one clip at a time on its object. Playback time runs with real frame time while the
-/// listener is not paused; a clip that is not looped stops at its end.
+/// Plays one clip at a time on its object. Playback time runs with real frame time, times the pitch,
+/// while the listener is not paused; a clip that is not looped stops at its end. Deactivating the object
+/// or disabling the source stops it.
 class AudioSource final : public Component {
 public:
     template <class V>
@@ -23,15 +24,17 @@ public:
 
     std::shared_ptr<AudioClip> clip;  ///< may be absent: Play then plays nothing
     bool loop = false;
-    float pitch = 1.0f;
-    float volume = 1.0f;  ///< above 1 is allowed and louder
-    bool mute = false;
-    bool playOnAwake = false;
+    float pitch = 1.0f;        ///< playback speed; 0 or less holds the clip where it is
+    float volume = 1.0f;       ///< above 1 is allowed and louder (the mixer clips at full scale)
+    bool mute = false;         ///< plays on silently
+    bool playOnAwake = false;  ///< plays its clip each time the source becomes active and enabled
 
-    /// Starts the clip from its beginning (also when it is playing already).
+    /// Starts the clip from its beginning, also when it is playing already. Without a clip it only stops;
+    /// on an inactive or disabled source it logs a warning and does nothing.
     void Play();
-    /// Stops playback.
+    /// Stops playback and rewinds.
     void Stop() noexcept;
+    /// Whether a clip is playing (also while the listener is paused).
     [[nodiscard]] bool IsPlaying() const noexcept { return m_playing; }
     /// Seconds into the clip.
     [[nodiscard]] float PlaybackTime() const noexcept { return m_time; }
@@ -39,12 +42,12 @@ public:
     /// Advances playback by `seconds` of real time (the audio backend calls it each frame).
     void Advance(float seconds) noexcept;
 
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
 private:
     bool m_playing = false;
+    bool m_registered = false;  // enabled on an active object: the backend knows it
     float m_time = 0.0f;
 };
 

@@ -11,17 +11,21 @@ namespace engine {
 class AudioSource;
 
 /// The audio backend of the running engine. This null backend plays nothing audible: it advances every
-/// active source's clip time with real frame time (not while the listener is paused) and records what
-/// was started, for tests and headless runs. The window build puts a real mixer behind the same data.
+/// active source's clip time with real frame time (not while the listener is paused) and records every
+/// clip that was started, for tests and headless runs. The window build puts a real mixer behind the
+/// same data.
 class AudioSystem final : public EngineSystem {
 public:
-    /// One started clip.
+    /// One started clip, as it was at the moment it started.
     struct Played {
-        std::string object;
-        std::string clip;  ///< "" when the source had no clip
+        Ref<AudioSource> source;  ///< tests absent once the source is destroyed
+        std::string object;       ///< the name of the source's object
+        std::string clip;         ///< the clip's asset name
         float pitch = 1.0f;
         float volume = 1.0f;
         bool loop = false;
+        bool mute = false;
+        double gameTime = 0.0;  ///< game time when it started
     };
 
     /// The running engine's audio system.
@@ -29,18 +33,21 @@ public:
 
     /// Pauses (true) or resumes every source at once.
     void SetPaused(bool paused) noexcept { m_paused = paused; }
+    /// Whether the listener is paused.
     [[nodiscard]] bool IsPaused() const noexcept { return m_paused; }
 
-    /// Every clip started since the engine began, oldest first.
+    /// Every clip started since the engine began (or the last ClearHistory), oldest first.
     [[nodiscard]] const std::vector<Played>& History() const noexcept { return m_history; }
+    /// Forgets the recorded starts.
     void ClearHistory() noexcept { m_history.clear(); }
 
+    /// Advances the sources in the presentation phase.
     void OnPhase(FramePhase phase) override;
 
     // Called by AudioSource.
     void Register(AudioSource& source);
     void Unregister(AudioSource& source);
-    void RecordPlay(const AudioSource& source);
+    void RecordPlay(AudioSource& source);
 
 private:
     std::vector<Ref<AudioSource>> m_sources;
@@ -51,7 +58,9 @@ private:
 /// The global listener: pausing it pauses all audio.
 class AudioListener {
 public:
+    /// Pauses (true) or resumes all audio of the running engine.
     static void SetPause(bool paused) { AudioSystem::Get().SetPaused(paused); }
+    /// Whether all audio is paused.
     [[nodiscard]] static bool IsPaused() { return AudioSystem::Get().IsPaused(); }
 };
 

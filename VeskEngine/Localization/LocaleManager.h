@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/localization/Locale.h"
+
+namespace VeskEngine::Localization {
+
+/// Switches the game's language when told to: from a scene-wired button with a locale asset, or from the
+/// localisation service's own change of the selected locale while this component is enabled.
+class LocaleManager final : public engine::Component {
+public:
+    template <class V>
+    void Reflect(V& v) {
+        v.Method("SetLocale", &LocaleManager::SetLocale);
+    }
+
+    /// Logs "Change language " and the locale's display text, then selects the available locale whose
+    /// code is the asset's name. Without a locale it only logs.
+    void SetLocale(std::shared_ptr<engine::Locale> localeCode);
+
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace VeskEngine::Localization
