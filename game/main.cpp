@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/localization/LocalizationService.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/WorldPointer.h"
 #include "engine/prefs/PrefsService.h"
@@ -32,6 +33,7 @@ int Run(const gatewatch::Options& options) {
     const std::filesystem::path contentDir = options.contentDir.empty() ? GW_DEFAULT_CONTENT : options.contentDir;
     engine::ContentLoader content(contentDir);
     if (auto error = content.ValidateAll()) return Fail(*error);
+    if (auto error = engine::ValidateStringTables(contentDir)) return Fail(*error);
     if (options.scene >= content.SceneCount())
         return Fail("--scene " + std::to_string(options.scene) + ": the build list of " + contentDir.string() +
                     " has " + std::to_string(content.SceneCount()) + " scenes");
@@ -46,6 +48,7 @@ int Run(const gatewatch::Options& options) {
     (void)engine.GetService<engine::WorldPointer>();
     engine.SetSceneSource(&content);
     std::string error;
+    if (!engine.GetService<engine::LocalizationService>().Open(content, contentDir, error)) return Fail(error);
     if (!engine.LoadSceneNow(options.scene, error)) return Fail(error);
 
     std::signal(SIGINT, RequestStop);

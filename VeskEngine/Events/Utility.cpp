@@ -20,7 +20,8 @@ class NestingGuard {
 public:
     NestingGuard() {
         if (g_nesting >= kMaxNesting)
-            throw std::runtime_error("Utility.Emit: event lists nest deeper than " + std::to_string(kMaxNesting) +
+            throw std::runtime_error("Utility.Emit: event lists nest deeper than " +
+                                     std::to_string(kMaxNesting) +
                                      " runs (a list that keeps starting itself?)");
         ++g_nesting;
     }

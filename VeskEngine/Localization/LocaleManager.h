@@ -20,7 +20,9 @@ public:
     /// code is the asset's name. Without a locale it only logs.
     void SetLocale(std::shared_ptr<engine::Locale> localeCode);
 
+    /// Follows the service's changes of the selected locale.
     void OnEnable() override;
+    /// Stops following them.
     void OnDisable() override;
 };
 

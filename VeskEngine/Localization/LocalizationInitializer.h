@@ -18,6 +18,7 @@ public:
     /// The label to refresh; without it the component does nothing.
     engine::Ref<engine::LocalizedLabel> localizedLabel;
 
+    /// Refreshes the label and logs its reference, the start-button text and the main menu table.
     void OnEnable() override;
 };
 

@@ -8,7 +8,9 @@
 
 namespace VeskEngine::Localization {
 
-void LocalizedTextLabel::Awake() { OnUpdateString.Subscribe(this, &LocalizedTextLabel::UpdateLabelText); }
+void LocalizedTextLabel::Awake() {
+    OnUpdateString.Subscribe(this, &LocalizedTextLabel::UpdateLabelText);
+}
 
 void LocalizedTextLabel::OnEnable() {
     engine::LocalizedLabel::OnEnable();
@@ -20,11 +22,14 @@ void LocalizedTextLabel::UpdateLocalizedText(std::string id) {
     RefreshString();
 }
 
-void LocalizedTextLabel::SetText(std::string _text) { UpdateLabelText(_text); }
+void LocalizedTextLabel::SetText(std::string _text) {
+    UpdateLabelText(_text);
+}
 
 void LocalizedTextLabel::UpdateLabelText(const std::string& updateText) {
     engine::Text* text = GetComponent<engine::Text>();
-    if (text == nullptr) throw engine::MissingReference("LocalizedTextLabel on \"" + Name() + "\" has no Text on its object");
+    if (text == nullptr)
+        throw engine::MissingReference("LocalizedTextLabel on \"" + Name() + "\" has no Text on its object");
     text->text = updateText;
 }
 

@@ -29,7 +29,9 @@ public:
     /// Shows `updateText`; the listener of the label's resolved text.
     void UpdateLabelText(const std::string& updateText);
 
+    /// Starts showing every resolved text of the label.
     void Awake() override;
+    /// Resolves the entry, then shows its key name when m_bRefreshAtEnable is set.
     void OnEnable() override;
 };
 

@@ -46,13 +46,16 @@ void GenericValues::Refresh(bool useSave) {
             return;
         }
         if (table.Contains(index.get())) {
-            Log::Error("Init values of '" + Name() + "' hold '" + index->Name() + "' twice; the later one is skipped",
+            Log::Error("Init values of '" + Name() + "' hold '" + index->Name() +
+                           "' twice; the later one is skipped",
                        this);
             return;
         }
         table.Set(index, std::move(value));
     };
-    auto loads = [&](const std::shared_ptr<ValueData>& index) { return useSave && index && index->saveInPrefs; };
+    auto loads = [&](const std::shared_ptr<ValueData>& index) {
+        return useSave && index && index->saveInPrefs;
+    };
 
     for (const std::unique_ptr<BaseValue>& slot : InitValues) {
         BaseValue* record = slot.get();
@@ -61,15 +64,19 @@ void GenericValues::Refresh(bool useSave) {
             continue;
         }
         if (auto* f = dynamic_cast<FloatValue*>(record)) {
-            add(f->Index, loads(f->Index) ? engine::Prefs().GetFloat(GetSaveKey(*f->Index), f->Value) : f->Value);
+            add(f->Index,
+                loads(f->Index) ? engine::Prefs().GetFloat(GetSaveKey(*f->Index), f->Value) : f->Value);
         } else if (auto* i = dynamic_cast<IntegerValue*>(record)) {
-            add(i->Index, loads(i->Index) ? engine::Prefs().GetInt(GetSaveKey(*i->Index), i->Value) : i->Value);
+            add(i->Index,
+                loads(i->Index) ? engine::Prefs().GetInt(GetSaveKey(*i->Index), i->Value) : i->Value);
         } else if (auto* e = dynamic_cast<EnumValue*>(record)) {
-            add(e->Index, FromText(loads(e->Index) ? engine::Prefs().GetString(GetSaveKey(*e->Index), e->Value)
-                                                   : e->Value));
+            add(e->Index,
+                FromText(loads(e->Index) ? engine::Prefs().GetString(GetSaveKey(*e->Index), e->Value)
+                                         : e->Value));
         } else if (auto* s = dynamic_cast<StringValue*>(record)) {
-            add(s->Index, FromText(loads(s->Index) ? engine::Prefs().GetString(GetSaveKey(*s->Index), s->Value)
-                                                   : s->Value));
+            add(s->Index,
+                FromText(loads(s->Index) ? engine::Prefs().GetString(GetSaveKey(*s->Index), s->Value)
+                                         : s->Value));
         } else if (auto* b = dynamic_cast<BooleanValue*>(record)) {
             // Only an entry that exists counts, and only 1 reads as true.
             bool value = b->Value;
@@ -85,7 +92,9 @@ void GenericValues::Refresh(bool useSave) {
 
 GenericValues::ValueTable& GenericValues::Table() {
     Refresh(true);
-    if (!m_values) throw std::logic_error("GenericValues '" + Name() + "': the value table was dropped while it was built");
+    if (!m_values)
+        throw std::logic_error("GenericValues '" + Name() +
+                               "': the value table was dropped while it was built");
     return *m_values;
 }
 
@@ -93,9 +102,13 @@ const StoredValue* GenericValues::Find(const ValueData* data) const noexcept {
     return m_values ? m_values->Find(data) : nullptr;
 }
 
-std::string GenericValues::GetSaveKey(const ValueData& index) const { return Name() + "_" + index.Name(); }
+std::string GenericValues::GetSaveKey(const ValueData& index) const {
+    return Name() + "_" + index.Name();
+}
 
-bool GenericValues::IsTemplate() const noexcept { return !GetObject().IsLive(); }
+bool GenericValues::IsTemplate() const noexcept {
+    return !GetObject().IsLive();
+}
 
 // ----- Deleting -----
 
@@ -137,16 +150,18 @@ void GenericValues::AnnounceAll() {
 
 // ----- Per-key listeners -----
 
-GenericValues::CallbackToken GenericValues::RegisterOnSpecificValueChanged(const std::shared_ptr<ValueData>& valueData,
-                                                                           Callback action) {
+GenericValues::CallbackToken GenericValues::RegisterOnSpecificValueChanged(
+    const std::shared_ptr<ValueData>& valueData, Callback action) {
     return AddSpecific(valueData, std::move(action), nullptr, {});
 }
 
-void GenericValues::UnregisterOnSpecificValueChanged(const std::shared_ptr<ValueData>& valueData, CallbackToken token) {
+void GenericValues::UnregisterOnSpecificValueChanged(const std::shared_ptr<ValueData>& valueData,
+                                                     CallbackToken token) {
     if (token != 0) RemoveSpecific(valueData, token, {});
 }
 
-GenericValues::CallbackToken GenericValues::AddSpecific(const std::shared_ptr<ValueData>& valueData, Callback fn,
+GenericValues::CallbackToken GenericValues::AddSpecific(const std::shared_ptr<ValueData>& valueData,
+                                                        Callback fn,
                                                         std::shared_ptr<engine::LifeHandle> owner,
                                                         std::vector<unsigned char> identity) {
     if (!valueData) {
@@ -188,7 +203,8 @@ void GenericValues::LogOnValueChanged(const std::shared_ptr<ValueData>& index, c
     }
 }
 
-std::optional<StoredValue> GenericValues::HeldAfterListeners(const ValueData& index, const StoredValue& handed) const {
+std::optional<StoredValue> GenericValues::HeldAfterListeners(const ValueData& index,
+                                                             const StoredValue& handed) const {
     // A listener may have changed this very key, or dropped the table; what is saved must be what the store
     // holds (or will load) once they are done, or a restart would bring back an older value.
     if (!m_values) return handed;
@@ -210,7 +226,8 @@ void GenericValues::Write(const ValueData& index, const StoredValue& value, bool
     } else if (Is<BooleanValueData>(index)) {
         if ((written = value.IsBool())) prefs.SetInt(key, value.AsBool() ? 1 : 0);
     }
-    // Time values, texts from AddValue and values of another kind than their definition's have no stored form.
+    // Time values, texts from AddValue and values of another kind than their definition's have no stored
+    // form.
     if (!written) Log::Error("Cannot save " + key, this);
 }
 
@@ -225,13 +242,15 @@ void GenericValues::SetValue(const std::shared_ptr<ValueData>& index, StoredValu
         *stored = value;
     } else {
         if (index->saveInPrefs)
-            Log::Error("Value '" + index->Name() + "' can't be saved, because it is not initialised in '" + Name() + "'!",
+            Log::Error("Value '" + index->Name() + "' can't be saved, because it is not initialised in '" +
+                           Name() + "'!",
                        this);
         table.Set(index, value);
     }
     if (notify) LogOnValueChanged(index, value);
     if (index->saveInPrefs)
-        if (const std::optional<StoredValue> held = HeldAfterListeners(*index, value)) Write(*index, *held, true);
+        if (const std::optional<StoredValue> held = HeldAfterListeners(*index, value))
+            Write(*index, *held, true);
 }
 
 void GenericValues::AddValue(const std::shared_ptr<ValueData>& index, StoredValue value, bool notify) {
@@ -246,7 +265,8 @@ void GenericValues::AddValue(const std::shared_ptr<ValueData>& index, StoredValu
     } else {
         auto mismatch = [&] {
             Log::Error("Cannot add a " + std::string(StoredValue::KindName(value.GetKind())) + " to the " +
-                           std::string(StoredValue::KindName(stored->GetKind())) + " of '" + index->Name() + "'",
+                           std::string(StoredValue::KindName(stored->GetKind())) + " of '" + index->Name() +
+                           "'",
                        this);
         };
         if (Is<FloatValueData>(*index)) {
@@ -270,7 +290,8 @@ void GenericValues::AddValue(const std::shared_ptr<ValueData>& index, StoredValu
     const StoredValue now = *stored;
     if (notify) LogOnValueChanged(index, now);
     if (index->saveInPrefs)
-        if (const std::optional<StoredValue> held = HeldAfterListeners(*index, now)) Write(*index, *held, false);
+        if (const std::optional<StoredValue> held = HeldAfterListeners(*index, now))
+            Write(*index, *held, false);
 }
 
 void GenericValues::ToggleValue(const std::shared_ptr<ValueData>& index, bool notify) {
@@ -324,7 +345,8 @@ T GenericValues::Read(const std::shared_ptr<ValueData>& data, std::string_view w
     } else if constexpr (std::is_same_v<T, bool>) {
         if (stored->IsBool()) return stored->AsBool();
     } else {
-        static_assert(std::is_same_v<T, StoredValue::TextPtr>, "values are whole numbers, floats, booleans or texts");
+        static_assert(std::is_same_v<T, StoredValue::TextPtr>,
+                      "values are whole numbers, floats, booleans or texts");
         if (stored->IsText() || stored->IsNothing()) return stored->AsText();
     }
     Log::Error("Value '" + data->Name() + "' of '" + Name() + "' holds a " +
@@ -348,9 +370,12 @@ T GenericValues::GetValue(const std::shared_ptr<ValueData>& data) {
 template std::int32_t GenericValues::GetValue<std::int32_t>(const std::shared_ptr<ValueData>&);
 template float GenericValues::GetValue<float>(const std::shared_ptr<ValueData>&);
 template bool GenericValues::GetValue<bool>(const std::shared_ptr<ValueData>&);
-template StoredValue::TextPtr GenericValues::GetValue<StoredValue::TextPtr>(const std::shared_ptr<ValueData>&);
+template StoredValue::TextPtr GenericValues::GetValue<StoredValue::TextPtr>(
+    const std::shared_ptr<ValueData>&);
 
-float GenericValues::GetValue(const std::shared_ptr<FloatValueData>& data) { return GetValue<float>(data); }
+float GenericValues::GetValue(const std::shared_ptr<FloatValueData>& data) {
+    return GetValue<float>(data);
+}
 std::int32_t GenericValues::GetValue(const std::shared_ptr<IntegerValueData>& data) {
     return GetValue<std::int32_t>(data);
 }
@@ -360,7 +385,9 @@ StoredValue::TextPtr GenericValues::GetValue(const std::shared_ptr<EnumValueData
 StoredValue::TextPtr GenericValues::GetValue(const std::shared_ptr<StringValueData>& data) {
     return GetValue<StoredValue::TextPtr>(data);
 }
-bool GenericValues::GetValue(const std::shared_ptr<BooleanValueData>& data) { return GetValue<bool>(data); }
+bool GenericValues::GetValue(const std::shared_ptr<BooleanValueData>& data) {
+    return GetValue<bool>(data);
+}
 
 float GenericValues::GetValueCastToFloat(const std::shared_ptr<ValueData>& data) {
     Table();

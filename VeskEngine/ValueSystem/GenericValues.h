@@ -68,7 +68,8 @@ public:
 
     /// Calls `action` with the new value whenever `valueData` is announced, after the store's events.
     /// The same callback may be registered more than once. Returns the token that unregisters it.
-    CallbackToken RegisterOnSpecificValueChanged(const std::shared_ptr<ValueData>& valueData, Callback action);
+    CallbackToken RegisterOnSpecificValueChanged(const std::shared_ptr<ValueData>& valueData,
+                                                 Callback action);
     /// The same for a member function; it is dropped once `object` is destroyed when that is a scene
     /// object or component, and unregistered by the same object and method.
     template <class C>
@@ -76,8 +77,9 @@ public:
                                                  void (C::*method)(const StoredValue&)) {
         std::shared_ptr<engine::LifeHandle> owner;
         if constexpr (std::is_base_of_v<engine::Tracked, C>) owner = object->Life();
-        return AddSpecific(valueData, [object, method](const StoredValue& v) { (object->*method)(v); },
-                           std::move(owner), Identity(object, method));
+        return AddSpecific(
+            valueData, [object, method](const StoredValue& v) { (object->*method)(v); }, std::move(owner),
+            Identity(object, method));
     }
     /// Removes the first registration with this token for `valueData`, if any.
     void UnregisterOnSpecificValueChanged(const std::shared_ptr<ValueData>& valueData, CallbackToken token);
@@ -167,6 +169,7 @@ private:
 extern template std::int32_t GenericValues::GetValue<std::int32_t>(const std::shared_ptr<ValueData>&);
 extern template float GenericValues::GetValue<float>(const std::shared_ptr<ValueData>&);
 extern template bool GenericValues::GetValue<bool>(const std::shared_ptr<ValueData>&);
-extern template StoredValue::TextPtr GenericValues::GetValue<StoredValue::TextPtr>(const std::shared_ptr<ValueData>&);
+extern template StoredValue::TextPtr GenericValues::GetValue<StoredValue::TextPtr>(
+    const std::shared_ptr<ValueData>&);
 
 }  // namespace VeskValueSystem

@@ -8,7 +8,8 @@ namespace VeskValueSystem {
 
 void GlobalSettings::Awake() {
     if (Instance) {
-        engine::Log::Error("Cannot have multiple instances of global settings, use InitGlobalSettings instead", this);
+        engine::Log::Error(
+            "Cannot have multiple instances of global settings, use InitGlobalSettings instead", this);
         engine::Destroy(GetObject());
         return;
     }

@@ -19,6 +19,7 @@ public:
     /// store to be set up takes its place.
     static inline engine::Ref<GlobalSettings> Instance;
 
+    /// Becomes Instance and builds the table, loading persisted values; a second store removes its object.
     void Awake() override;
 };
 

@@ -26,6 +26,7 @@ public:
         auto found = m_index.find(key);
         return found == m_index.end() ? nullptr : &m_entries[found->second].second;
     }
+    /// Whether `key` has an entry.
     [[nodiscard]] bool Contains(const ValueData* key) const noexcept { return m_index.contains(key); }
 
     /// Appends `key` with `value`; a key already present keeps its place and takes the value.
@@ -41,6 +42,7 @@ public:
 
     /// Every entry in the order its key was added.
     [[nodiscard]] const std::vector<Entry>& Entries() const noexcept { return m_entries; }
+    /// The number of keys.
     [[nodiscard]] std::size_t Size() const noexcept { return m_entries.size(); }
 
 private:

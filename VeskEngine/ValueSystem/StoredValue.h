@@ -18,21 +18,24 @@ public:
 
     /// Nothing.
     StoredValue() noexcept = default;
-    StoredValue(std::int32_t value) noexcept : m_kind(Kind::Int), m_int(value) {}   // NOLINT: reads as a value
-    StoredValue(float value) noexcept : m_kind(Kind::Float), m_float(value) {}      // NOLINT
-    StoredValue(bool value) noexcept : m_kind(Kind::Bool), m_bool(value) {}         // NOLINT
+    StoredValue(std::int32_t value) noexcept : m_kind(Kind::Int), m_int(value) {}  // NOLINT: reads as a value
+    StoredValue(float value) noexcept : m_kind(Kind::Float), m_float(value) {}     // NOLINT
+    StoredValue(bool value) noexcept : m_kind(Kind::Bool), m_bool(value) {}        // NOLINT
     /// This very text instance; a null pointer is nothing.
-    StoredValue(TextPtr text) noexcept : m_kind(text ? Kind::Text : Kind::Nothing), m_text(std::move(text)) {}  // NOLINT
+    StoredValue(TextPtr text) noexcept
+        : m_kind(text ? Kind::Text : Kind::Nothing), m_text(std::move(text)) {}  // NOLINT
     /// Other types (double, long, character strings) would convert silently to the wrong kind.
     template <class T>
-        requires(!std::is_same_v<std::remove_cvref_t<T>, StoredValue> && !std::is_convertible_v<T, TextPtr>)
-    StoredValue(T) = delete;
+    requires(!std::is_same_v<std::remove_cvref_t<T>, StoredValue> && !std::is_convertible_v<T, TextPtr>)
+        StoredValue(T)
+    = delete;
 
     /// A new text instance holding `text`.
     [[nodiscard]] static StoredValue MakeText(std::string text) {
         return StoredValue(std::make_shared<const std::string>(std::move(text)));
     }
 
+    /// Which of the five the value is; the Is... queries below test one kind each.
     [[nodiscard]] Kind GetKind() const noexcept { return m_kind; }
     [[nodiscard]] bool IsNothing() const noexcept { return m_kind == Kind::Nothing; }
     [[nodiscard]] bool IsInt() const noexcept { return m_kind == Kind::Int; }

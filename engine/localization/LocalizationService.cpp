@@ -24,7 +24,8 @@ bool SameLocale(const std::shared_ptr<Locale>& a, const std::shared_ptr<Locale>&
 
 }  // namespace
 
-bool LocalizationService::Open(ContentLoader& loader, std::shared_ptr<const ContentFiles> files, std::string& error) {
+bool LocalizationService::Open(ContentLoader& loader, std::shared_ptr<const ContentFiles> files,
+                               std::string& error) {
     auto settings = loader.LoadAsset<LocalizationSettings>(kSettingsAsset);
     if (!settings) {
         error = settings.error;
@@ -38,12 +39,13 @@ bool LocalizationService::Open(ContentLoader& loader, std::shared_ptr<const Cont
     return true;
 }
 
-bool LocalizationService::Open(ContentLoader& loader, const std::filesystem::path& contentFolder, std::string& error) {
+bool LocalizationService::Open(ContentLoader& loader, const std::filesystem::path& contentFolder,
+                               std::string& error) {
     return Open(loader, std::make_shared<FolderContent>(contentFolder), error);
 }
 
-void LocalizationService::SetLocales(std::vector<std::shared_ptr<Locale>> available, std::shared_ptr<Locale> fallback,
-                                     std::shared_ptr<Locale> selected) {
+void LocalizationService::SetLocales(std::vector<std::shared_ptr<Locale>> available,
+                                     std::shared_ptr<Locale> fallback, std::shared_ptr<Locale> selected) {
     std::erase(available, nullptr);
     m_available = std::move(available);
     m_fallback = std::move(fallback);
@@ -84,7 +86,8 @@ bool LocalizationService::SelectLocale(std::string_view code) {
 }
 
 const StringTable* LocalizationService::GetTable(std::string_view name) {
-    if (auto found = m_tables.find(name); found != m_tables.end()) return found->second ? &*found->second : nullptr;
+    if (auto found = m_tables.find(name); found != m_tables.end())
+        return found->second ? &*found->second : nullptr;
     if (!m_files || name.empty()) return nullptr;
     std::optional<StringTable> table;
     if (!IsTableName(name)) {
@@ -94,8 +97,8 @@ const StringTable* LocalizationService::GetTable(std::string_view name) {
         std::string text;
         std::string error;
         if (!m_files->Read(path, text, error))
-            Log::Error("Localization: no string table \"" + std::string(name) + "\" (" + m_files->DisplayName(path) +
-                       ": " + error + ")");
+            Log::Error("Localization: no string table \"" + std::string(name) + "\" (" +
+                       m_files->DisplayName(path) + ": " + error + ")");
         else if (!(table = StringTable::Parse(std::string(name), text, m_files->DisplayName(path), error)))
             Log::Error("Localization: " + error);
     }
@@ -114,7 +117,8 @@ std::string LocalizationService::GetLocalizedString(const LocalizedString& refer
     return {};
 }
 
-std::string LocalizationService::Resolve(std::string_view tableName, const std::string* key, std::optional<int> id) {
+std::string LocalizationService::Resolve(std::string_view tableName, const std::string* key,
+                                         std::optional<int> id) {
     const std::string shown = key != nullptr ? *key : "#" + std::to_string(id.value_or(0));
     const StringTable* table = GetTable(tableName);
     if (table == nullptr) return shown;
@@ -127,9 +131,9 @@ std::string LocalizationService::Resolve(std::string_view tableName, const std::
     for (const std::shared_ptr<Locale>* locale : {&m_selected, &m_fallback})
         if (*locale)
             if (const std::string* text = StringTable::TextFor(*entry, (*locale)->Code())) return *text;
-    WarnOnce("Localization: entry \"" + entry->key + "\" of string table \"" + table->Name() + "\" has no text for \"" +
-             (m_selected ? m_selected->Code() : std::string()) + "\" or its fallback \"" +
-             (m_fallback ? m_fallback->Code() : std::string()) + "\"");
+    WarnOnce("Localization: entry \"" + entry->key + "\" of string table \"" + table->Name() +
+             "\" has no text for \"" + (m_selected ? m_selected->Code() : std::string()) +
+             "\" or its fallback \"" + (m_fallback ? m_fallback->Code() : std::string()) + "\"");
     return entry->key;
 }
 
@@ -137,7 +141,9 @@ void LocalizationService::WarnOnce(const std::string& message) {
     if (m_warned.insert(message).second) Log::Warning(message);
 }
 
-LocalizationService& Localization() { return Engine::Get().GetService<LocalizationService>(); }
+LocalizationService& Localization() {
+    return Engine::Get().GetService<LocalizationService>();
+}
 
 std::optional<std::string> ValidateStringTables(const std::filesystem::path& contentFolder) {
     const std::filesystem::path folder = contentFolder / "strings";
@@ -154,7 +160,8 @@ std::optional<std::string> ValidateStringTables(const std::filesystem::path& con
         std::string text;
         std::string error;
         if (!content->Read(relative, text, error)) return content->DisplayName(relative) + ": " + error;
-        if (!StringTable::Parse(file.stem().string(), text, content->DisplayName(relative), error)) return error;
+        if (!StringTable::Parse(file.stem().string(), text, content->DisplayName(relative), error))
+            return error;
     }
     return std::nullopt;
 }

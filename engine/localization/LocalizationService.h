@@ -48,7 +48,9 @@ public:
     /// Adds a table made in code, replacing one of the same name.
     void AddTable(StringTable table);
 
-    [[nodiscard]] const std::vector<std::shared_ptr<Locale>>& AvailableLocales() const noexcept { return m_available; }
+    [[nodiscard]] const std::vector<std::shared_ptr<Locale>>& AvailableLocales() const noexcept {
+        return m_available;
+    }
     /// The available locale with this identifier code, or nullptr.
     [[nodiscard]] std::shared_ptr<Locale> GetLocale(std::string_view code) const;
     [[nodiscard]] const std::shared_ptr<Locale>& FallbackLocale() const noexcept { return m_fallback; }
@@ -72,7 +74,8 @@ public:
     [[nodiscard]] std::string GetLocalizedString(const LocalizedString& reference);
 
 private:
-    [[nodiscard]] std::string Resolve(std::string_view tableName, const std::string* key, std::optional<int> id);
+    [[nodiscard]] std::string Resolve(std::string_view tableName, const std::string* key,
+                                      std::optional<int> id);
     void WarnOnce(const std::string& message);
 
     std::vector<std::shared_ptr<Locale>> m_available;

@@ -29,7 +29,9 @@ struct LocalizedString {
     /// The key the entry is named by; empty when it is named by number.
     [[nodiscard]] const std::string& KeyName() const noexcept { return entry; }
     /// Whether it names a table and an entry.
-    [[nodiscard]] bool IsSet() const noexcept { return !table.empty() && (!entry.empty() || entryId.has_value()); }
+    [[nodiscard]] bool IsSet() const noexcept {
+        return !table.empty() && (!entry.empty() || entryId.has_value());
+    }
     /// "MainMenuTable/button-start", "MainMenuTable/#3"; "(no table)" and "(no entry)" for what is missing.
     [[nodiscard]] std::string ToString() const {
         std::string out = table.empty() ? "(no table)" : table;

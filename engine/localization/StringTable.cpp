@@ -58,8 +58,8 @@ std::string CleanParseMessage(std::string text) {
 
 }  // namespace
 
-std::optional<StringTable> StringTable::Parse(std::string name, std::string_view text, std::string_view fileName,
-                                              std::string& error) {
+std::optional<StringTable> StringTable::Parse(std::string name, std::string_view text,
+                                              std::string_view fileName, std::string& error) {
     const std::string file(fileName);
     auto fail = [&](const std::string& path, const std::string& what) {
         error = file + ": " + (path.empty() ? "" : path + ": ") + what;
@@ -70,47 +70,57 @@ std::optional<StringTable> StringTable::Parse(std::string name, std::string_view
     std::vector<std::set<std::string>> keysPerObject;
     Json document;
     try {
-        document = Json::parse(text.begin(), text.end(), [&](int depth, Json::parse_event_t event, Json& parsed) {
-            switch (event) {
-                case Json::parse_event_t::object_start:
-                    if (depth >= kMaxDepth) throw Rejected{"the JSON nests deeper than " + std::to_string(kMaxDepth) + " levels"};
-                    keysPerObject.emplace_back();
-                    break;
-                case Json::parse_event_t::array_start:
-                    if (depth >= kMaxDepth) throw Rejected{"the JSON nests deeper than " + std::to_string(kMaxDepth) + " levels"};
-                    break;
-                case Json::parse_event_t::object_end:
-                    if (!keysPerObject.empty()) keysPerObject.pop_back();
-                    break;
-                case Json::parse_event_t::key:
-                    if (!keysPerObject.empty() && !keysPerObject.back().insert(parsed.get<std::string>()).second)
-                        throw Rejected{"the key " + parsed.dump() + " appears twice in one object"};
-                    break;
-                default:
-                    break;
-            }
-            return true;
-        });
+        document =
+            Json::parse(text.begin(), text.end(), [&](int depth, Json::parse_event_t event, Json& parsed) {
+                switch (event) {
+                    case Json::parse_event_t::object_start:
+                        if (depth >= kMaxDepth)
+                            throw Rejected{"the JSON nests deeper than " + std::to_string(kMaxDepth) +
+                                           " levels"};
+                        keysPerObject.emplace_back();
+                        break;
+                    case Json::parse_event_t::array_start:
+                        if (depth >= kMaxDepth)
+                            throw Rejected{"the JSON nests deeper than " + std::to_string(kMaxDepth) +
+                                           " levels"};
+                        break;
+                    case Json::parse_event_t::object_end:
+                        if (!keysPerObject.empty()) keysPerObject.pop_back();
+                        break;
+                    case Json::parse_event_t::key:
+                        if (!keysPerObject.empty() &&
+                            !keysPerObject.back().insert(parsed.get<std::string>()).second)
+                            throw Rejected{"the key " + parsed.dump() + " appears twice in one object"};
+                        break;
+                    default:
+                        break;
+                }
+                return true;
+            });
     } catch (const Rejected& rejected) {
         return fail("", rejected.message);
     } catch (const Json::exception& e) {
         return fail("", CleanParseMessage(e.what()));
     }
 
-    if (!document.is_object()) return fail("", "expected an object {\"entries\": {...}}, got " + KindOf(document));
+    if (!document.is_object())
+        return fail("", "expected an object {\"entries\": {...}}, got " + KindOf(document));
     for (const auto& member : document.items())
         if (member.key() != "entries")
-            return fail("/" + PointerPart(member.key()), "a string table has no member \"" + member.key() + "\"");
+            return fail("/" + PointerPart(member.key()),
+                        "a string table has no member \"" + member.key() + "\"");
     if (!document.contains("entries")) return fail("", "a string table needs \"entries\"");
     const Json& entries = document.at("entries");
-    if (!entries.is_object()) return fail("/entries", "expected an object of entries by key, got " + KindOf(entries));
+    if (!entries.is_object())
+        return fail("/entries", "expected an object of entries by key, got " + KindOf(entries));
 
     StringTable table(std::move(name));
     for (const auto& item : entries.items()) {
         const std::string path = "/entries/" + PointerPart(item.key());
         if (item.key().empty()) return fail(path, "an entry needs a key");
         const Json& body = item.value();
-        if (!body.is_object()) return fail(path, "expected an object of texts by locale code, got " + KindOf(body));
+        if (!body.is_object())
+            return fail(path, "expected an object of texts by locale code, got " + KindOf(body));
         Entry entry;
         entry.key = item.key();
         for (const auto& text : body.items()) {
@@ -122,7 +132,8 @@ std::optional<StringTable> StringTable::Parse(std::string name, std::string_view
                     return fail(where, "expected a whole number from 0, got " + KindOf(id));
                 entry.id = static_cast<int>(id.get<std::int64_t>());
                 if (const Entry* other = table.Find(*entry.id))
-                    return fail(where, "the id " + std::to_string(*entry.id) + " is already used by \"" + other->key + "\"");
+                    return fail(where, "the id " + std::to_string(*entry.id) + " is already used by \"" +
+                                           other->key + "\"");
                 continue;
             }
             if (text.key().empty()) return fail(where, "an empty locale code");
@@ -158,7 +169,8 @@ const std::string* StringTable::TextFor(const Entry& entry, std::string_view cod
 }
 
 std::string StringTable::ToString() const {
-    return m_name + " (" + std::to_string(m_entries.size()) + (m_entries.size() == 1 ? " entry)" : " entries)");
+    return m_name + " (" + std::to_string(m_entries.size()) +
+           (m_entries.size() == 1 ? " entry)" : " entries)");
 }
 
 }  // namespace engine

@@ -30,7 +30,8 @@ public:
     explicit StringTable(std::string name) : m_name(std::move(name)) {}
 
     /// Reads a table file's text. On an error returns nullopt with `error` naming `fileName`, the JSON
-    /// path and what is wrong ("content/strings/Menu.json: /entries/button-start/de: expected a text, got 3").
+    /// path and what is wrong ("content/strings/Menu.json: /entries/button-start/de: expected a text, got
+    /// 3").
     [[nodiscard]] static std::optional<StringTable> Parse(std::string name, std::string_view text,
                                                           std::string_view fileName, std::string& error);
 

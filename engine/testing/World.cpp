@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/content/ContentLoader.h"
+#include "engine/localization/LocalizationService.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/WorldPointer.h"
 #include "engine/prefs/PrefsService.h"
@@ -64,6 +65,10 @@ bool World::OpenContent(const std::filesystem::path& folder, std::string& error)
         return false;
     }
     m_engine->SetSceneSource(m_content.get());
+    // Content that ships string tables gets real texts; content without them shows keys.
+    if (std::filesystem::exists(folder / "strings") &&
+        !m_engine->GetService<LocalizationService>().Open(*m_content, folder, error))
+        return false;
     return true;
 }
 

@@ -28,7 +28,9 @@ using VeskEngine::Events::Utility;
 // What the entries of a run saw, in order: "<entry> <operation> <emitter name or -> [value]".
 using Journal = std::vector<std::string>;
 
-std::string EmitterName(const Transform* emitter) { return emitter == nullptr ? "-" : emitter->Name(); }
+std::string EmitterName(const Transform* emitter) {
+    return emitter == nullptr ? "-" : emitter->Name();
+}
 
 // An entry that writes down every call it gets, of every kind, and may do something extra.
 class Recorder final : public IEvent, public IBoolEvent, public IIntegerEvent, public IFloatEvent {
@@ -103,13 +105,16 @@ TEST_F(Emit, AnAbsentOrAnEmptyListDoesNothingAndLogsNothing) {
 
 TEST_F(Emit, AnEmptySlotIsLoggedWithTheEmitterAndSkippedEveryRun) {
     EventList<IEvent> list;
-    list.push_back(Record<IEvent>("A", journal, [&] { journal.push_back("errors so far " + std::to_string(Errors().size())); }));
+    list.push_back(Record<IEvent>(
+        "A", journal, [&] { journal.push_back("errors so far " + std::to_string(Errors().size())); }));
     list.push_back(nullptr);
-    list.push_back(Record<IEvent>("B", journal, [&] { journal.push_back("errors so far " + std::to_string(Errors().size())); }));
+    list.push_back(Record<IEvent>(
+        "B", journal, [&] { journal.push_back("errors so far " + std::to_string(Errors().size())); }));
 
     Utility::Emit(&emitter, list);
 
-    EXPECT_EQ(journal, (Journal{"A plain Gate lever", "errors so far 0", "B plain Gate lever", "errors so far 1"}));
+    EXPECT_EQ(journal,
+              (Journal{"A plain Gate lever", "errors so far 0", "B plain Gate lever", "errors so far 1"}));
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_EQ(Errors()[0].message, "Event is null for Gate lever (Transform)");
     EXPECT_EQ(Errors()[0].context, "Gate lever (Transform)");
@@ -150,10 +155,11 @@ TEST_F(Emit, EachTypedListPassesItsValueUnchangedToEveryEntryAndCallsOnlyItsOwnK
     Utility::Emit(&emitter, floats, 0.1f);
     Utility::Emit(&emitter, plain);
 
-    EXPECT_EQ(journal, (Journal{"A bool Gate lever false", "B bool Gate lever false",
-                                "A int Gate lever -2147483648", "B int Gate lever -2147483648",
-                                "A float Gate lever " + std::to_string(0.1f), "B float Gate lever " + std::to_string(0.1f),
-                                "A plain Gate lever", "B plain Gate lever"}));
+    EXPECT_EQ(
+        journal,
+        (Journal{"A bool Gate lever false", "B bool Gate lever false", "A int Gate lever -2147483648",
+                 "B int Gate lever -2147483648", "A float Gate lever " + std::to_string(0.1f),
+                 "B float Gate lever " + std::to_string(0.1f), "A plain Gate lever", "B plain Gate lever"}));
 }
 
 TEST_F(Emit, AFailingEntryEndsTheRunAndPassesOnWithNothingUndone) {
@@ -175,7 +181,8 @@ TEST_F(Emit, NestedRunsFinishFirstAndTheirFailureEndsTheEnclosingRunToo) {
     outer.push_back(Record<IEvent>("after", journal));
 
     Utility::Emit(&emitter, outer);
-    EXPECT_EQ(journal, (Journal{"before plain Gate lever", "inner plain Gate lever", "after plain Gate lever"}));
+    EXPECT_EQ(journal,
+              (Journal{"before plain Gate lever", "inner plain Gate lever", "after plain Gate lever"}));
 
     journal.clear();
     inner.push_back(std::make_unique<Failing>());
@@ -190,11 +197,14 @@ TEST_F(Emit, AListChangedByItsOwnEntryFailsBeforeItsNextSlot) {
         std::function<void(EventList<IEvent>&, Journal&)> change;
     };
     const Case cases[] = {
-        {"a slot added at the end", 0, [](EventList<IEvent>& l, Journal& j) { l.push_back(Record<IEvent>("added", j)); }},
+        {"a slot added at the end", 0,
+         [](EventList<IEvent>& l, Journal& j) { l.push_back(Record<IEvent>("added", j)); }},
         {"a later slot removed", 0, [](EventList<IEvent>& l, Journal&) { l.pop_back(); }},
-        {"a later slot replaced", 0, [](EventList<IEvent>& l, Journal& j) { l[2] = Record<IEvent>("swapped", j); }},
+        {"a later slot replaced", 0,
+         [](EventList<IEvent>& l, Journal& j) { l[2] = Record<IEvent>("swapped", j); }},
         {"a later slot emptied", 0, [](EventList<IEvent>& l, Journal&) { l[2].reset(); }},
-        {"an earlier slot replaced", 1, [](EventList<IEvent>& l, Journal& j) { l[0] = Record<IEvent>("swapped", j); }},
+        {"an earlier slot replaced", 1,
+         [](EventList<IEvent>& l, Journal& j) { l[0] = Record<IEvent>("swapped", j); }},
         {"a slot added by the last entry", 2, [](EventList<IEvent>& l, Journal&) { l.push_back(nullptr); }},
     };
     for (const Case& c : cases) {
@@ -210,7 +220,8 @@ TEST_F(Emit, AListChangedByItsOwnEntryFailsBeforeItsNextSlot) {
         }
         EXPECT_THROW(Utility::Emit(&emitter, list), std::logic_error);
         Journal expected;
-        for (std::size_t i = 0; i <= c.changer; ++i) expected.push_back("entry" + std::to_string(i) + " plain Gate lever");
+        for (std::size_t i = 0; i <= c.changer; ++i)
+            expected.push_back("entry" + std::to_string(i) + " plain Gate lever");
         EXPECT_EQ(journal, expected);
     }
     EXPECT_TRUE(Errors().empty()) << world.Problems();

@@ -33,7 +33,8 @@ protected:
         files->Add("scenes/map.json", std::string(R"({"objects": [)") + kStore + "]}");
         files->Add("templates/store.json", kStore);
         files->Add("assets/values/Stars.json", R"({"type": "IntegerValueData", "saveInPrefs": true})");
-        files->Add("assets/values/Mode.json", R"({"type": "EnumValueData", "Values": ["Easy", null, "Hard"]})");
+        files->Add("assets/values/Mode.json",
+                   R"({"type": "EnumValueData", "Values": ["Easy", null, "Hard"]})");
         files->Add("assets/values/Shield.json", R"({"type": "BooleanValueData"})");
         files->Add("assets/values/Title.json", R"({"type": "StringValueData"})");
         files->Add("assets/values/Clock.json", R"({"type": "TimeValueData", "saveInPrefs": true})");
@@ -71,7 +72,8 @@ TEST_F(StoreContent, TheSceneStoreLoadsItsRecordsAndKeepsItsValuesAcrossARestart
     EXPECT_EQ(store.GetValue(stars), 2);
     EXPECT_EQ(store.GetValueAsInt(mode), 2);
     EXPECT_EQ(store.GetValue(Asset<BooleanValueData>("values/Shield")), true);
-    EXPECT_EQ(store.GetValue(Asset<StringValueData>("values/Title")), nullptr) << "an unset text stays absent";
+    EXPECT_EQ(store.GetValue(Asset<StringValueData>("values/Title")), nullptr)
+        << "an unset text stays absent";
     EXPECT_EQ(store.Values()->Size(), 5u);
 
     store.SetValue(stars, 5, true);
@@ -93,8 +95,9 @@ TEST_F(StoreContent, ATemplateCopyIsASecondStoreWhileTheSceneHasOne) {
 
     engine::Object& copy = world.GetEngine().Instantiate(*templ.value);
     EXPECT_EQ(copy.GetComponent<GlobalSettings>()->InitValues.size(), 6u) << "the records are copied";
-    EXPECT_TRUE(world.Logged(LogLevel::Error,
-                             "Cannot have multiple instances of global settings, use InitGlobalSettings instead"));
+    EXPECT_TRUE(
+        world.Logged(LogLevel::Error,
+                     "Cannot have multiple instances of global settings, use InitGlobalSettings instead"));
     engine::Ref<engine::Object> copied = &copy;
     world.Step();
     EXPECT_FALSE(copied);

@@ -60,7 +60,9 @@ inline std::vector<std::string> Errors() {
 }
 
 /// A text value of `text` (a new instance).
-inline StoredValue Text(std::string text) { return StoredValue::MakeText(std::move(text)); }
+inline StoredValue Text(std::string text) {
+    return StoredValue::MakeText(std::move(text));
+}
 
 /// A world with one store on an object named "Store" and a journal of what it announces.
 class StoreTest : public ::testing::Test {
@@ -76,7 +78,8 @@ protected:
         s.OnValueChanged.Subscribe([this](const std::shared_ptr<ValueData>& key, const StoredValue& value) {
             heard.push_back("changed " + key->Name() + " " + value.ToString());
         });
-        s.OnGenericValueChanged.Subscribe([this, &s](GenericValues& from, const std::shared_ptr<ValueData>& key) {
+        s.OnGenericValueChanged.Subscribe([this, &s](GenericValues& from,
+                                                     const std::shared_ptr<ValueData>& key) {
             heard.push_back(std::string(&from == &s ? "generic " : "generic (other store) ") + key->Name());
         });
     }

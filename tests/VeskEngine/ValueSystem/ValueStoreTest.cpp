@@ -51,14 +51,17 @@ TEST_F(StoreTest, BuildsItsTableFromTheRecordsInListOrderOnFirstUse) {
     ASSERT_TRUE(store.IsBuilt());
     std::vector<std::string> order;
     for (const auto& [key, value] : store.Values()->Entries())
-        order.push_back(key->Name() + "=" + std::string(StoredValue::KindName(value.GetKind())) + ":" + value.ToString());
+        order.push_back(key->Name() + "=" + std::string(StoredValue::KindName(value.GetKind())) + ":" +
+                        value.ToString());
     EXPECT_EQ(order, (std::vector<std::string>{"Speed=float:1.5", "Stars=whole number:3", "Mode=text:Hard",
-                                               "Title=nothing:nothing", "Shield=boolean:True", "Clock=boolean:True"}));
+                                               "Title=nothing:nothing", "Shield=boolean:True",
+                                               "Clock=boolean:True"}));
     EXPECT_TRUE(store.HasKey(title)) << "an absent text is still a value of its key";
     EXPECT_EQ(store.GetValue(title), nullptr);
 
     ASSERT_EQ(Errors(), std::vector<std::string>{"Null value in init values"});
-    EXPECT_EQ(world.LogLines().back().context, engine::Log::ContextText(&store)) << "the store is the context";
+    EXPECT_EQ(world.LogLines().back().context, engine::Log::ContextText(&store))
+        << "the store is the context";
 
     (void)store.GetValue(speed);
     store.Refresh(true);
@@ -115,8 +118,10 @@ TEST_F(StoreTest, ABooleanLoadsTrueOnlyFromAStoredOne) {
         bool expected;
     };
     const Case cases[] = {
-        {"1 is true", 1, false, true},       {"0 is false", 0, true, false},
-        {"2 is false", 2, true, false},      {"-1 is false", -1, true, false},
+        {"1 is true", 1, false, true},
+        {"0 is false", 0, true, false},
+        {"2 is false", 2, true, false},
+        {"-1 is false", -1, true, false},
         {"no entry keeps true", std::nullopt, true, true},
         {"no entry keeps false", std::nullopt, false, false},
     };
@@ -140,8 +145,9 @@ TEST_F(StoreTest, RecordsWithoutADefinitionOrForOneAlreadyListedAreSkippedWithAn
 
     EXPECT_EQ(store.GetValue(stars), 1);
     EXPECT_EQ(store.Values()->Size(), 1u);
-    EXPECT_EQ(Errors(), (std::vector<std::string>{"Init value without Index in init values of 'Store'",
-                                                  "Init values of 'Store' hold 'Stars' twice; the later one is skipped"}));
+    EXPECT_EQ(Errors(), (std::vector<std::string>{
+                            "Init value without Index in init values of 'Store'",
+                            "Init values of 'Store' hold 'Stars' twice; the later one is skipped"}));
 }
 
 // ----- Announcements -----
@@ -170,7 +176,8 @@ TEST_F(StoreTest, AnnouncesToTheStoreEventsThenToEachPerKeyCallbackInRegistratio
     store.SetValue(stars, 5, false);
     EXPECT_TRUE(heard.empty()) << "without notify nothing is announced";
     store.SetValue(stars, 6, true);
-    EXPECT_EQ(heard, (std::vector<std::string>{"changed Stars 6", "generic Stars", "second 6", "second again 6"}));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"changed Stars 6", "generic Stars", "second 6", "second again 6"}));
 }
 
 struct StarCounter : engine::Component {
@@ -220,7 +227,8 @@ TEST_F(StoreTest, TheSameTextInstanceIsIgnoredButEqualLettersAreAChange) {
     const StoredValue configured = Text("Gate");
 
     store.SetValue(title, configured, true);
-    EXPECT_EQ(store.GetValue(title), configured.AsText()) << "the table keeps the very instance it was handed";
+    EXPECT_EQ(store.GetValue(title), configured.AsText())
+        << "the table keeps the very instance it was handed";
     world.Prefs().DeleteKey("Store_Title");
     store.SetValue(title, configured, true);  // the same event's text again: nothing at all
     EXPECT_FALSE(world.Prefs().HasKey("Store_Title"));
@@ -280,7 +288,8 @@ TEST_F(StoreTest, SetValueWritesEachKindInItsStoredForm) {
     store.SetValue(clock, Text("02:05"), true);
     EXPECT_EQ(Errors(), std::vector<std::string>{"Cannot save Store_Clock"});
     EXPECT_FALSE(prefs.HasKey("Store_Clock"));
-    EXPECT_EQ(Changes(), std::vector<std::string>{"changed Clock 02:05"}) << "the time is still set and announced";
+    EXPECT_EQ(Changes(), std::vector<std::string>{"changed Clock 02:05"})
+        << "the time is still set and announced";
 }
 
 TEST_F(StoreTest, SetValueWithoutIndexChangesNothing) {
@@ -300,7 +309,8 @@ TEST_F(StoreTest, SettingAFlaggedKeyWithoutRecordComplainsButAddsAnnouncesAndWri
     store.SetValue(loose, 1, true);
     EXPECT_TRUE(Errors().empty()) << "an unflagged key without record is simply added";
     store.SetValue(bonus, 4, true);
-    EXPECT_EQ(Errors(), std::vector<std::string>{"Value 'Bonus' can't be saved, because it is not initialised in 'GS'!"});
+    EXPECT_EQ(Errors(), std::vector<std::string>{
+                            "Value 'Bonus' can't be saved, because it is not initialised in 'GS'!"});
     EXPECT_EQ(store.GetValue(bonus), 4);
     EXPECT_EQ(world.Prefs().GetInt("GS_Bonus"), 4);
     EXPECT_EQ(Changes().back(), "changed Bonus 4");
@@ -416,7 +426,8 @@ TEST_F(StoreTest, ToggleNegatesABooleanAndLeavesEverythingElse) {
     store.ToggleValue(stars, true);
     EXPECT_EQ(store.GetValue(stars), 4);
     EXPECT_FALSE(prefs.HasKey("Store_Stars")) << "only booleans are written by a toggle";
-    EXPECT_EQ(Changes(), (std::vector<std::string>{"changed Shield True", "changed Shield False", "changed Stars 4"}));
+    EXPECT_EQ(Changes(),
+              (std::vector<std::string>{"changed Shield True", "changed Shield False", "changed Stars 4"}));
     EXPECT_TRUE(Errors().empty()) << world.Problems();
 }
 
@@ -502,7 +513,8 @@ TEST_F(StoreTest, ReadingAValueAsAnotherKindGivesZeroAndSaysSo) {
     TestStore& store = MakeStore();
     store.SetValue(stars, 1.5f, false);
     EXPECT_EQ(store.GetValue(stars), 0);
-    EXPECT_EQ(Errors(), std::vector<std::string>{"Value 'Stars' of 'Store' holds a float, not a whole number"});
+    EXPECT_EQ(Errors(),
+              std::vector<std::string>{"Value 'Stars' of 'Store' holds a float, not a whole number"});
 }
 
 // ----- Listeners changing the store -----
@@ -514,16 +526,19 @@ TEST_F(StoreTest, NestedChangesOfOtherKeysAreCompleteBeforeTheOuterChangeGoesOn)
     store.InitValues.push_back(Record<IntegerValue>(stars, 0));
     store.InitValues.push_back(Record<IntegerValue>(total, 0));
     store.RegisterOnSpecificValueChanged(stars, [&](const StoredValue& v) {
-        heard.push_back("stars callback sees saved total " + std::to_string(world.Prefs().GetInt("Store_Total", -1)));
+        heard.push_back("stars callback sees saved total " +
+                        std::to_string(world.Prefs().GetInt("Store_Total", -1)));
         store.AddValue(total, v.AsInt(), true);
-        heard.push_back("after nested add saved total " + std::to_string(world.Prefs().GetInt("Store_Total", -1)) +
-                        ", saved stars " + std::to_string(world.Prefs().GetInt("Store_Stars", -1)));
+        heard.push_back("after nested add saved total " +
+                        std::to_string(world.Prefs().GetInt("Store_Total", -1)) + ", saved stars " +
+                        std::to_string(world.Prefs().GetInt("Store_Stars", -1)));
     });
 
     store.SetValue(stars, 3, true);
-    EXPECT_EQ(heard, (std::vector<std::string>{"changed Stars 3", "generic Stars", "stars callback sees saved total -1",
-                                               "changed Total 3", "generic Total",
-                                               "after nested add saved total 3, saved stars -1"}));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"changed Stars 3", "generic Stars",
+                                        "stars callback sees saved total -1", "changed Total 3",
+                                        "generic Total", "after nested add saved total 3, saved stars -1"}));
     EXPECT_EQ(world.Prefs().GetInt("Store_Stars", -1), 3) << "the outer write follows the listeners";
 }
 
@@ -593,8 +608,9 @@ protected:
 TEST_F(DeleteTest, DeleteSavedPrefsRemovesThisStoresEntriesCommitsAndAnnouncesTheRecordsValues) {
     store.DeleteSavedPrefs();
 
-    EXPECT_EQ(heard, (std::vector<std::string>{"built", "changed Stars 0", "generic Stars", "changed Shield False",
-                                               "generic Shield", "changed Title Start", "generic Title", "deleted"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"built", "changed Stars 0", "generic Stars",
+                                               "changed Shield False", "generic Shield",
+                                               "changed Title Start", "generic Title", "deleted"}));
     EXPECT_FALSE(store.HasKey(loose)) << "a key without record is gone";
     EXPECT_EQ(store.GetValue(shield), false) << "an unflagged value is back at its record";
     world.ReopenPrefs();  // straight from disk, with no frame in between: the delete was committed
@@ -608,7 +624,8 @@ TEST_F(DeleteTest, DeleteAllPrefsWipesEveryEntryOfTheGame) {
     store.DeleteAllPrefs();
     EXPECT_EQ(heard.front(), "built");
     EXPECT_EQ(heard.back(), "deleted");
-    EXPECT_EQ(Changes(), (std::vector<std::string>{"changed Stars 0", "changed Shield False", "changed Title Start"}));
+    EXPECT_EQ(Changes(),
+              (std::vector<std::string>{"changed Stars 0", "changed Shield False", "changed Title Start"}));
     EXPECT_TRUE(world.Prefs().Entries().empty());
     world.Step();
     world.ReopenPrefs();
@@ -621,7 +638,8 @@ TEST_F(DeleteTest, ATemplateStoreRefusesBothDeletes) {
     templ.InitValues.push_back(Record<IntegerValue>(stars, 0));
     templ.DeleteSavedPrefs();
     templ.DeleteAllPrefs();
-    EXPECT_EQ(Errors(), (std::vector<std::string>{"Template Reset is not allowed!", "Template Reset is not allowed!"}));
+    EXPECT_EQ(Errors(),
+              (std::vector<std::string>{"Template Reset is not allowed!", "Template Reset is not allowed!"}));
     EXPECT_EQ(world.Prefs().GetInt("GS_Stars"), 8);
     EXPECT_TRUE(world.Prefs().HasKey("isFinished1NORMAL"));
 }
@@ -672,8 +690,9 @@ TEST(GlobalSettingsTest, TheFirstStoreBecomesInstanceAndBuildsAtOnceASecondRemov
     GlobalSettings& second = make("Settings copy");
     EXPECT_EQ(GlobalSettings::Instance, &first);
     EXPECT_FALSE(second.IsBuilt());
-    EXPECT_TRUE(world.Logged(LogLevel::Error,
-                             "Cannot have multiple instances of global settings, use InitGlobalSettings instead"));
+    EXPECT_TRUE(
+        world.Logged(LogLevel::Error,
+                     "Cannot have multiple instances of global settings, use InitGlobalSettings instead"));
     engine::Ref<engine::Object> secondObject = &second.GetObject();
     world.Step();
     EXPECT_FALSE(secondObject) << "the second store's whole object is removed";
