@@ -20,93 +20,39 @@ public:
     void Reflect(V& /*v*/) {}
 };
 
+/// A record of one kind: the definition it sets up and the starting value of that kind.
+template <class Definition, class Held>
+class TypedValue : public BaseValue {
+public:
+    template <class V>
+    void Reflect(V& v) {
+        BaseValue::Reflect(v);
+        v("Index", Index);
+        v("Value", Value);
+    }
+
+    std::shared_ptr<Definition> Index;
+    Held Value{};
+};
+
 /// The starting whole number of an integer definition.
-class IntegerValue final : public BaseValue {
-public:
-    template <class V>
-    void Reflect(V& v) {
-        BaseValue::Reflect(v);
-        v("Index", Index);
-        v("Value", Value);
-    }
-
-    std::shared_ptr<IntegerValueData> Index;
-    std::int32_t Value = 0;
-};
-
+class IntegerValue final : public TypedValue<IntegerValueData, std::int32_t> {};
 /// The starting float of a float definition.
-class FloatValue final : public BaseValue {
-public:
-    template <class V>
-    void Reflect(V& v) {
-        BaseValue::Reflect(v);
-        v("Index", Index);
-        v("Value", Value);
-    }
-
-    std::shared_ptr<FloatValueData> Index;
-    float Value = 0.0f;
-};
-
+class FloatValue final : public TypedValue<FloatValueData, float> {};
 /// The starting boolean of a boolean definition.
-class BooleanValue final : public BaseValue {
-public:
-    template <class V>
-    void Reflect(V& v) {
-        BaseValue::Reflect(v);
-        v("Index", Index);
-        v("Value", Value);
-    }
-
-    std::shared_ptr<BooleanValueData> Index;
-    bool Value = false;
-};
-
+class BooleanValue final : public TypedValue<BooleanValueData, bool> {};
 /// The starting text of a text definition (absent by default).
-class StringValue final : public BaseValue {
-public:
-    template <class V>
-    void Reflect(V& v) {
-        BaseValue::Reflect(v);
-        v("Index", Index);
-        v("Value", Value);
-    }
-
-    std::shared_ptr<StringValueData> Index;
-    std::optional<std::string> Value;
-};
+class StringValue final : public TypedValue<StringValueData, std::optional<std::string>> {};
+/// The starting boolean of a time definition; never loaded from the preference store.
+class TimeValue final : public TypedValue<TimeValueData, bool> {};
 
 /// The starting name of an enum definition (absent by default; nothing checks it is one of the names).
-class EnumValue final : public BaseValue {
+class EnumValue final : public TypedValue<EnumValueData, std::optional<std::string>> {
 public:
-    template <class V>
-    void Reflect(V& v) {
-        BaseValue::Reflect(v);
-        v("Index", Index);
-        v("Value", Value);
-    }
-
     /// The names of the record's definition (for choosing `Value`); empty without a definition.
     [[nodiscard]] std::vector<std::optional<std::string>> GetEnumValues() const {
         return Index ? Index->Values : std::vector<std::optional<std::string>>{};
     }
-
-    std::shared_ptr<EnumValueData> Index;
-    std::optional<std::string> Value;
-};
-
-/// The starting boolean of a time definition; never loaded from the preference store.
-class TimeValue final : public BaseValue {
-public:
-    template <class V>
-    void Reflect(V& v) {
-        BaseValue::Reflect(v);
-        v("Index", Index);
-        v("Value", Value);
-    }
-
-    std::shared_ptr<TimeValueData> Index;
-    bool Value = false;
 };
 
 }  // namespace VeskValueSystem

@@ -79,7 +79,7 @@ public:
         if constexpr (std::is_base_of_v<engine::Tracked, C>) owner = object->Life();
         return AddSpecific(
             valueData, [object, method](const StoredValue& v) { (object->*method)(v); }, std::move(owner),
-            Identity(object, method));
+            engine::MemberIdentity(object, method));
     }
     /// Removes the first registration with this token for `valueData`, if any.
     void UnregisterOnSpecificValueChanged(const std::shared_ptr<ValueData>& valueData, CallbackToken token);
@@ -87,7 +87,7 @@ public:
     template <class C>
     void UnregisterOnSpecificValueChanged(const std::shared_ptr<ValueData>& valueData, C* object,
                                           void (C::*method)(const StoredValue&)) {
-        RemoveSpecific(valueData, 0, Identity(object, method));
+        RemoveSpecific(valueData, 0, engine::MemberIdentity(object, method));
     }
 
     /// Replaces the value of `index` (adding it when it has none), announces it when `notify` and writes
@@ -133,14 +133,6 @@ private:
         std::shared_ptr<engine::LifeHandle> owner;
         std::vector<unsigned char> identity;
     };
-
-    template <class C, class M>
-    static std::vector<unsigned char> Identity(C* object, M method) {
-        std::vector<unsigned char> id(sizeof(object) + sizeof(method));
-        std::memcpy(id.data(), &object, sizeof(object));
-        std::memcpy(id.data() + sizeof(object), &method, sizeof(method));
-        return id;
-    }
 
     CallbackToken AddSpecific(const std::shared_ptr<ValueData>& valueData, Callback fn,
                               std::shared_ptr<engine::LifeHandle> owner, std::vector<unsigned char> identity);

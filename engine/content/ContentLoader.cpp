@@ -1,5 +1,7 @@
 #include "engine/content/ContentLoader.h"
 
+#include "engine/content/JsonPointer.h"
+
 #include <exception>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -41,19 +43,6 @@ struct ParsedReference {
 };
 
 class TooDeep : public std::exception {};
-
-std::string EscapePointer(std::string_view key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
-    }
-    return out;
-}
 
 std::string BaseName(std::string_view path) {
     const auto slash = path.rfind('/');
@@ -177,7 +166,7 @@ public:
     }
 
     // ReadContext
-    void PushKey(std::string_view key) override { m_path.push_back("/" + EscapePointer(key)); }
+    void PushKey(std::string_view key) override { m_path.push_back("/" + EscapeJsonPointer(key)); }
     void PushIndex(std::size_t index) override { m_path.push_back("/" + std::to_string(index)); }
     void Pop() noexcept override {
         if (!m_path.empty()) m_path.pop_back();

@@ -12,6 +12,16 @@
 
 namespace engine {
 
+/// The identity of an (object, member function) pair, so that a listener added as that pair can be
+/// removed by the same pair.
+template <class C, class M>
+[[nodiscard]] std::vector<unsigned char> MemberIdentity(C* object, M method) {
+    std::vector<unsigned char> id(sizeof(object) + sizeof(method));
+    std::memcpy(id.data(), &object, sizeof(object));
+    std::memcpy(id.data() + sizeof(object), &method, sizeof(method));
+    return id;
+}
+
 /// A multicast callback. Listeners run in subscription order over a snapshot taken when the
 /// signal is raised, so subscribing or unsubscribing during a raise takes effect from the next raise.
 /// A listener bound to an owner is skipped and dropped once the owner is destroyed.
@@ -35,7 +45,7 @@ public:
         std::shared_ptr<LifeHandle> life;
         if constexpr (std::is_base_of_v<Tracked, C>) life = object->Life();
         return Add([object, method](Args... args) { (object->*method)(args...); }, std::move(life),
-                   Identity(object, method));
+                   MemberIdentity(object, method));
     }
 
     /// Removes the listener with this token.
@@ -47,7 +57,7 @@ public:
     template <class C, class M>
         requires std::is_member_function_pointer_v<M>
     void Unsubscribe(C* object, M method) {
-        const auto id = Identity(object, method);
+        const auto id = MemberIdentity(object, method);
         std::erase_if(m_slots, [&id](const std::shared_ptr<Slot>& s) { return !id.empty() && s->identity == id; });
     }
 
@@ -84,14 +94,6 @@ private:
         std::shared_ptr<LifeHandle> owner;
         std::vector<unsigned char> identity;
     };
-
-    template <class C, class M>
-    static std::vector<unsigned char> Identity(C* object, M method) {
-        std::vector<unsigned char> id(sizeof(object) + sizeof(method));
-        std::memcpy(id.data(), &object, sizeof(object));
-        std::memcpy(id.data() + sizeof(object), &method, sizeof(method));
-        return id;
-    }
 
     Token Add(Function fn, std::shared_ptr<LifeHandle> owner, std::vector<unsigned char> identity) {
         auto slot = std::make_shared<Slot>();

@@ -1,5 +1,7 @@
 #include "engine/localization/StringTable.h"
 
+#include "engine/content/JsonPointer.h"
+
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -16,19 +18,6 @@ constexpr int kMaxDepth = 16;
 struct Rejected {
     std::string message;
 };
-
-std::string PointerPart(std::string_view key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
-    }
-    return out;
-}
 
 std::string KindOf(const Json& node) {
     switch (node.type()) {
@@ -107,7 +96,7 @@ std::optional<StringTable> StringTable::Parse(std::string name, std::string_view
         return fail("", "expected an object {\"entries\": {...}}, got " + KindOf(document));
     for (const auto& member : document.items())
         if (member.key() != "entries")
-            return fail("/" + PointerPart(member.key()),
+            return fail("/" + EscapeJsonPointer(member.key()),
                         "a string table has no member \"" + member.key() + "\"");
     if (!document.contains("entries")) return fail("", "a string table needs \"entries\"");
     const Json& entries = document.at("entries");
@@ -116,7 +105,7 @@ std::optional<StringTable> StringTable::Parse(std::string name, std::string_view
 
     StringTable table(std::move(name));
     for (const auto& item : entries.items()) {
-        const std::string path = "/entries/" + PointerPart(item.key());
+        const std::string path = "/entries/" + EscapeJsonPointer(item.key());
         if (item.key().empty()) return fail(path, "an entry needs a key");
         const Json& body = item.value();
         if (!body.is_object())
@@ -124,7 +113,7 @@ std::optional<StringTable> StringTable::Parse(std::string name, std::string_view
         Entry entry;
         entry.key = item.key();
         for (const auto& text : body.items()) {
-            const std::string where = path + "/" + PointerPart(text.key());
+            const std::string where = path + "/" + EscapeJsonPointer(text.key());
             if (text.key() == "$id") {
                 const Json& id = text.value();
                 if (!id.is_number_integer() || id.get<std::int64_t>() < 0 ||
