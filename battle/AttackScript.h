@@ -15,7 +15,7 @@ class BaseUnit;
 class EnemyScript;
 class SoldierTypeObject;
 
-/// The close-combat part of a stationed soldier. It keeps the enemies in its reach (those that walk
+/// The close-combat side of a stationed soldier. It keeps the enemies in its reach (those that walk
 /// into it, stand there when it starts, or hurt it) and, every attack interval of game time, turns
 /// towards the first of them and strikes it, wherever that enemy stands by then.
 class AttackScript final : public engine::Component, public IAttackScript {
@@ -37,10 +37,11 @@ public:
 
     /// Takes frequency, damage and reach of a close-range soldier type; the circle collider takes the reach.
     void AssignSoldierAttributes(const std::shared_ptr<SoldierTypeObject>& curSoldierTypeObject) override;
-    /// Lists `enemy` (again, if already listed) and drops that entry when it dies. A dead enemy is not listed.
+    /// Lists `enemy` (again, if already listed) and drops that entry when it dies. A dead enemy is not
+    /// listed.
     void EnemyInReach(EnemyScript& enemy);
     /// Lists an enemy that hurt the unit when it is present, alive and not yet listed (no death listening).
-    void UnitGotAttacked(EnemyScript* enemy);
+    void UnitGotAttacked(engine::Ref<EnemyScript> enemy);
     /// Removes the first entry of `enemy`.
     void RemoveEnemyFromList(EnemyScript& enemy);
     /// Appends `enemy` without listening for its death (the unit's own hurt handling).

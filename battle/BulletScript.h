@@ -68,8 +68,8 @@ public:
 
 private:
     engine::Routine LerpToEndPos();
-    void HurtObject(engine::Object& object, bool allowObstacle);
 
+    engine::RoutineHandle m_flight;
     bool m_impacted = false;
 };
 

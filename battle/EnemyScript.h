@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "battle/Damage.h"
@@ -9,17 +10,20 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/content/PersistentCall.h"
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Signal.h"
 #include "engine/core/Transform.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/routines/Routine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "frontend/AudioManager.h"
 
 namespace battle {
 
+class BaseUnit;
 class LaneScript;
 class LookAtTarget;
 
@@ -53,6 +57,9 @@ public:
         v("ShootType", ShootType);
         v("AudioSource", AudioSource);
         v("_laneOffset", _laneOffset);
+        v.Method("AttackUnit", &EnemyScript::AttackUnit);
+        v.Method("OnObstacleDeath", &EnemyScript::OnObstacleDeath);
+        v.Method("ResetSpeed", &EnemyScript::ResetSpeed);
     }
 
     // Hooks.
@@ -64,10 +71,36 @@ public:
     void Update() override;
     /// Has the match's registry drop missing and dead enemies.
     void OnDestroy() override;
+    /// Locks onto the player's unit ("Obstacle" or "Tower") whose collider it touched, unless already
+    /// locked or dead; the first blow follows in the next frame.
+    void OnTriggerEnter(engine::Collider& other) override;
 
     /// Applies one hit through the resistances; the first hit that takes the health to 0 or below runs
     /// the death sequence, later ones only lower health and bar.
     void HurtCharacter(const DamageMessage& damageMessage);
+
+    // Fighting and timed effects.
+    /// One melee blow on the locked unit: "Attack" and the shot sound now, the damage 0.5 s of game
+    /// time later; a blow that kills the unit (or finds it gone) releases the lock.
+    void AttackUnit();
+    /// Releases the melee lock on the current unit and stops listening to it.
+    void OnObstacleDeath();
+    /// Walks at `percentage` of the speed without slows; unless `slowSec` is -1, every slow gives the
+    /// full speed back `slowSec` seconds of game time after it began.
+    void SlowDownInPercentage(float percentage, float slowSec);
+    /// Back to the speed without slows.
+    void ResetSpeed() noexcept;
+    /// Pushes the enemy along `pushDirection` (normalised) at `pushForce` units per second for
+    /// `pushDuration` seconds of game time; meanwhile it neither walks nor fights.
+    void PushBack(engine::Vector2 pushDirection, float pushForce, float pushDuration);
+    /// Hits of kinds Range and CloseRange deal double damage for `time` seconds of game time, then the
+    /// start-up resistances are back. `amount` has no effect.
+    void WeakenEnemy(float time, float amount);
+    /// Burns the enemy: five CloseRange hits of `amount`, the first now, one every `effectTime` / 5.
+    void RepeatedDamge(float effectTime, int amount);
+
+    /// The unit it is locked on in melee; absent while not locked.
+    [[nodiscard]] const engine::Ref<BaseUnit>& AttackingUnit() const noexcept { return _attackingUnit; }
 
     /// Current health.
     [[nodiscard]] int Health() const noexcept { return _health; }
@@ -131,10 +164,26 @@ protected:
     /// (locked in melee or with a target in range); it then also sets "Walking" to false itself.
     [[nodiscard]] virtual bool CombatStep();
 
+    /// The unit it is locked on in melee (kept only while the lock holds).
+    engine::Ref<BaseUnit> _attackingUnit;
+
 private:
     void Walk();
     void UpdateHealthBar();
     void RunDeathSequence();
+    void LockOnto(BaseUnit& unit);
+    void ReleaseLock();
+    void OnLockedUnitGone(const BaseUnit* unit);
+    void ShootAt(engine::Object& target);
+    engine::Routine DealBlow();
+    engine::Routine RestoreSpeedAfter(float seconds);
+    engine::Routine PushBackRoutine(engine::Vector3 direction, float pushForce, float pushDuration);
+    engine::Routine WeakenRoutine(float time);
+    engine::Routine BurnRoutine(float effectTime, int amount);
+
+    // The listeners on the locked unit's death and leaving, removed when the lock ends.
+    std::uint64_t m_unitDeathToken = 0;
+    std::uint64_t m_unitLeaveToken = 0;
 };
 
 }  // namespace battle

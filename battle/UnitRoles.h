@@ -32,7 +32,8 @@ public:
     virtual ~ITowerScript() = default;
 
     /// Takes the fighting values of a ranged soldier type; runs before the tower's Start.
-    virtual void AssignSoldierAttributesToTower(const std::shared_ptr<SoldierTypeObject>& curSoldierTypeObject) = 0;
+    virtual void AssignSoldierAttributesToTower(
+        const std::shared_ptr<SoldierTypeObject>& curSoldierTypeObject) = 0;
 };
 
 }  // namespace battle

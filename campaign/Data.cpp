@@ -1,7 +1,7 @@
 #include "campaign/Data.h"
 
-#include "engine/prefs/PrefsService.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/prefs/PrefsService.h"
 
 namespace campaign {
 namespace {

@@ -24,7 +24,8 @@ public:
     /// The key of the finished flag of a level and mode: "isFinished" + index + mode name.
     [[nodiscard]] static std::string FinishedKey(int levelIndex, battle::LevelModeData::LevelMode levelMode);
     /// The key of the best star count of a level and mode: "startsCount" + index + mode name.
-    [[nodiscard]] static std::string StarsCountKey(int levelIndex, battle::LevelModeData::LevelMode levelMode);
+    [[nodiscard]] static std::string StarsCountKey(int levelIndex,
+                                                   battle::LevelModeData::LevelMode levelMode);
 
     /// Whether the level was won in the mode; false when nothing is stored.
     [[nodiscard]] static bool IsFinished(int levelIndex, battle::LevelModeData::LevelMode levelMode);

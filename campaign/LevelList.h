@@ -48,9 +48,9 @@ struct LevelList {
     engine::Ref<engine::Object> LevelRelatedUnlockVisualObject;
     /// Build index of the level's scene.
     int LevelIndex = 0;
-    bool unlocked = false;      ///< worked out on every map set-up; never saved
-    bool isFinished = false;    ///< the normal-mode finished flag as loaded
-    int m_iStarsCount = 0;      ///< normal-mode stars as loaded
+    bool unlocked = false;    ///< worked out on every map set-up; never saved
+    bool isFinished = false;  ///< the normal-mode finished flag as loaded
+    int m_iStarsCount = 0;    ///< normal-mode stars as loaded
     LevelSettings levelSettings;
     /// The level's data; the map stores the chosen mode in it before loading the level.
     std::shared_ptr<battle::LevelData> LevelData;

@@ -1,0 +1,127 @@
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+namespace {
+
+constexpr Vector2 Mul(Vector2 a, Vector2 b) noexcept {
+    return {a.x * b.x, a.y * b.y};
+}
+
+// x / s, or 0 where the scale is 0 (a collapsed element maps everything onto its pivot).
+constexpr Vector2 Unscale(Vector2 v, Vector2 s) noexcept {
+    return {s.x != 0.0f ? v.x / s.x : 0.0f, s.y != 0.0f ? v.y / s.y : 0.0f};
+}
+
+// How one element sits in its parent's space: where its pivot is and how it is scaled.
+struct Placement {
+    Vector2 pivot;  // the pivot's point in the parent's space
+    Vector2 scale;
+};
+
+// The rectangle of the space children are placed in: the screen for a canvas (its space is the screen's
+// pixels), else the element's own rectangle around its pivot.
+Rect SpaceRect(const RectTransform* rect) {
+    if (rect == nullptr) return Canvas::ScreenRect();
+    return rect->LocalRect();
+}
+
+bool IsCanvas(const RectTransform& rect) {
+    return rect.GetObject().GetComponent<Canvas>() != nullptr;
+}
+
+// A point of `rect`'s own space on the screen.
+Vector2 ToScreen(const RectTransform* rect, Vector2 point);
+
+Placement PlacementOf(const RectTransform& rect) {
+    const Rect parent = SpaceRect(rect.ParentRect());
+    const Vector2 anchorMin = parent.Min() + Mul(rect.AnchorMin(), parent.Size());
+    const Vector2 anchorMax = parent.Min() + Mul(rect.AnchorMax(), parent.Size());
+    const Vector2 anchorPivot = anchorMin + Mul(anchorMax - anchorMin, rect.Pivot());
+    const Vector3 scale = rect.GetTransform().LocalScale();
+    return {anchorPivot + rect.AnchoredPosition(), {scale.x, scale.y}};
+}
+
+Vector2 ToScreen(const RectTransform* rect, Vector2 point) {
+    // A canvas's space is the screen itself, and so is the space of an element outside any rect.
+    for (; rect != nullptr && !IsCanvas(*rect); rect = rect->ParentRect()) {
+        const Placement placement = PlacementOf(*rect);
+        point = placement.pivot + Mul(placement.scale, point);
+    }
+    return point;
+}
+
+// A screen point in `rect`'s own space.
+Vector2 FromScreen(const RectTransform* rect, Vector2 point) {
+    if (rect == nullptr || IsCanvas(*rect)) return point;
+    const Vector2 inParent = FromScreen(rect->ParentRect(), point);
+    const Placement placement = PlacementOf(*rect);
+    return Unscale(inParent - placement.pivot, placement.scale);
+}
+
+}  // namespace
+
+Vector2 RectTransform::OffsetMin() const noexcept {
+    return m_anchoredPosition - Mul(m_sizeDelta, m_pivot);
+}
+
+Vector2 RectTransform::OffsetMax() const noexcept {
+    return m_anchoredPosition + Mul(m_sizeDelta, Vector2{1.0f, 1.0f} - m_pivot);
+}
+
+void RectTransform::SetOffsetMin(Vector2 offset) noexcept {
+    const Vector2 delta = offset - OffsetMin();
+    m_sizeDelta -= delta;
+    m_anchoredPosition += Mul(delta, Vector2{1.0f, 1.0f} - m_pivot);
+}
+
+void RectTransform::SetOffsetMax(Vector2 offset) noexcept {
+    const Vector2 delta = offset - OffsetMax();
+    m_sizeDelta += delta;
+    m_anchoredPosition += Mul(delta, m_pivot);
+}
+
+RectTransform* RectTransform::ParentRect() const {
+    for (const Object* o = GetObject().Parent(); o != nullptr; o = o->Parent()) {
+        if (auto* rect = o->GetComponent<RectTransform>()) return rect;
+        if (o->GetComponent<Canvas>() != nullptr) return nullptr;
+    }
+    return nullptr;
+}
+
+Rect RectTransform::LocalRect() const {
+    if (IsCanvas(*this)) return Canvas::ScreenRect();
+    const Rect parent = SpaceRect(ParentRect());
+    const Vector2 size = Mul(m_anchorMax - m_anchorMin, parent.Size()) + m_sizeDelta;
+    const Vector2 min = -Mul(m_pivot, size);
+    return {min.x, min.y, size.x, size.y};
+}
+
+Rect RectTransform::ScreenRect() const {
+    if (IsCanvas(*this)) return Canvas::ScreenRect();
+    const Rect local = LocalRect();
+    const Vector2 a = ToScreen(this, local.Min());
+    const Vector2 b = ToScreen(this, local.Max());
+    const Vector2 min{std::min(a.x, b.x), std::min(a.y, b.y)};
+    const Vector2 max{std::max(a.x, b.x), std::max(a.y, b.y)};
+    return {min.x, min.y, max.x - min.x, max.y - min.y};
+}
+
+Vector2 RectTransform::ScreenPosition() const {
+    if (IsCanvas(*this)) return Canvas::ScreenRect().Center();
+    return ToScreen(this, Vector2{});
+}
+
+void RectTransform::PlaceAtScreenPoint(Vector2 pixels) {
+    if (IsCanvas(*this)) return;  // a canvas is the screen; it does not move
+    const Vector2 inParent = FromScreen(ParentRect(), pixels);
+    const Vector2 now = PlacementOf(*this).pivot;
+    m_anchoredPosition += inParent - now;
+}
+
+}  // namespace engine

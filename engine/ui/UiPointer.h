@@ -1,0 +1,90 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+struct PointerEvent;
+
+/// The UI's pointer dispatch, a frame service in FramePhase::Input: Engine::Get().GetService<UiPointer>()
+/// (every Canvas asks for it when it wakes). Making it hooks "is the pointer over UI" into the world
+/// pointer (WorldPointer::SetOverUiTest), so presses that the UI takes never reach 2D colliders.
+///
+/// The pointer is the first touch when there is one (pointer id = its finger id), else mouse button 0 and
+/// the mouse position (pointer id -1).
+///
+/// Elements that take pointer input: objects active in the hierarchy, with a RectTransform, under an
+/// active and enabled Canvas, that have an active and enabled Button, Toggle or Slider, or whose enabled
+/// RectTransform is marked raycastTarget. The topmost element under the pointer is hit: the one on the
+/// canvas with the higher sortingOrder, then the later one in hierarchy order (drawn later).
+///
+/// Events go to every active and enabled component of their target object, each inside the engine's
+/// error boundary. The target of an event is the nearest object, from the hit element up through its
+/// parents, with a component that declares a handler of that event (engine/ui/PointerHandler.h); when
+/// none does, the hit element itself.
+/// - Press: OnPointerDown to the press's target (pointer-down bubbling).
+/// - Release: OnPointerUp to the object that got the press (wherever the pointer is now); then
+///   OnPointerClick to the press's click target when the pointer is still over an element with that same
+///   click target, unless a drag began that went to another object declaring drag handling (a scrolling
+///   parent); then OnEndDrag (event.hovered: the element under the pointer now, may be absent) when a
+///   drag began.
+/// - Drag: once a held pointer has moved dragThreshold pixels from where it pressed, OnBeginDrag and
+///   OnDrag, then OnDrag in every frame it moves (event.delta: pixels since the last drag event).
+/// - Hover: OnPointerEnter to the hit element and its ancestors when the pointer comes over them,
+///   OnPointerExit when it leaves them (a deactivated or destroyed element gets no exit).
+class UiPointer final : public EngineSystem {
+public:
+    UiPointer();
+    ~UiPointer() override;
+    UiPointer(const UiPointer&) = delete;
+    UiPointer& operator=(const UiPointer&) = delete;
+
+    /// How far (pixels) a held pointer moves before a drag begins.
+    float dragThreshold = 10.0f;
+
+    /// Dispatches this frame's pointer in FramePhase::Input; forgets this frame's press at its end.
+    void OnPhase(FramePhase phase) override;
+
+    /// Whether the pointer is over an element that takes pointer input, or a press this frame went to one.
+    [[nodiscard]] bool IsPointerOverUI() const;
+    /// The same for one pointer: -1 the mouse, else the touch with that finger id (false when absent).
+    [[nodiscard]] bool IsPointerOverUI(int pointerId) const;
+    /// The topmost element taking pointer input at `pixels` (screen, origin bottom left), or nullptr.
+    /// Valid for the current call only.
+    [[nodiscard]] Object* HitTest(Vector2 pixels) const;
+    /// Every element taking pointer input at `pixels`, topmost first. Valid for the current call only.
+    [[nodiscard]] std::vector<Object*> HitTestAll(Vector2 pixels) const;
+
+    /// The object the held press went to (the pointer-down target), or nullptr.
+    [[nodiscard]] Object* Pressed() const noexcept { return m_pressTarget.Get(); }
+    /// The object being dragged, or nullptr when no drag is going on.
+    [[nodiscard]] Object* Dragged() const noexcept { return m_dragging ? m_dragTarget.Get() : nullptr; }
+    /// The element under the pointer as of this frame's dispatch, or nullptr.
+    [[nodiscard]] Object* Hovered() const noexcept { return m_hovered.Get(); }
+
+private:
+    struct Shared;  // what the world pointer's over-UI test reads; outlives this service if need be
+
+    void Dispatch();
+    void UpdateHover(Object* hit, const PointerEvent& event);
+
+    std::shared_ptr<Shared> m_shared;
+    Ref<Object> m_hit;          // the element hit by the press
+    Ref<Object> m_pressTarget;  // got OnPointerDown, gets OnPointerUp
+    Ref<Object> m_clickTarget;  // gets OnPointerClick on a release over the same target
+    Ref<Object> m_dragTarget;   // gets the drag events
+    bool m_pressing = false;
+    bool m_dragging = false;
+    Vector2 m_pressPosition;
+    Vector2 m_lastPosition;
+    int m_pressPointerId = -1;
+    Ref<Object> m_hovered;
+    std::vector<Ref<Object>> m_hoverChain;  // the hovered element and its ancestors that got OnPointerEnter
+};
+
+}  // namespace engine
