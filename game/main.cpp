@@ -4,6 +4,7 @@
 #include <iostream>
 #include <thread>
 
+#include "battle/MenuManager.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -23,6 +24,15 @@ void RequestStop(int) { g_stopRequested = 1; }
 
 // A headless run without --seconds stops after this much frame time.
 constexpr double kDefaultHeadlessSeconds = 10.0;
+
+// A headless run has no player to press start: once the level's start panel is up, it starts the level
+// the way the start button would.
+void StartLevelIfWaiting() {
+    battle::MenuManager* menu = battle::MenuManager::Instance.Get();
+    if (menu == nullptr || !menu->_startUiSceneObject || !menu->_startUiSceneObject->ActiveInHierarchy()) return;
+    engine::Log::Info("gatewatch: headless run, starting the level from its start panel");
+    menu->Resume();
+}
 
 int Fail(const std::string& message) {
     std::cerr << "gatewatch: error: " << message << '\n';
@@ -65,6 +75,7 @@ int Run(const gatewatch::Options& options) {
     while (!g_stopRequested && (forever || static_cast<double>(frames) * frame < seconds - 1e-9)) {
         engine.Step(frame);
         engine::Input::EndFrame();
+        if (options.headless) StartLevelIfWaiting();
         ++frames;
         if (!options.headless)
             std::this_thread::sleep_until(started + std::chrono::duration<double>(static_cast<double>(frames) * frame));

@@ -42,6 +42,24 @@ Touch Input::GetTouch(int index) noexcept {
     return S().touches[static_cast<std::size_t>(index)];
 }
 
+PrimaryPointer Input::GetPrimaryPointer() noexcept {
+    PrimaryPointer p;
+    if (TouchCount() > 0) {
+        const Touch touch = GetTouch(0);
+        p.id = touch.fingerId;
+        p.position = touch.position;
+        p.down = touch.phase == TouchPhase::Began;
+        p.up = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
+        p.held = !p.up;
+        return p;
+    }
+    p.position = MousePosition();
+    p.down = GetMouseButtonDown(0);
+    p.held = GetMouseButton(0);
+    p.up = GetMouseButtonUp(0);
+    return p;
+}
+
 int Input::ScreenWidth() noexcept { return S().width; }
 int Input::ScreenHeight() noexcept { return S().height; }
 

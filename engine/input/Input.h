@@ -22,6 +22,15 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
+/// The pointer that presses act on this frame: the first touch, else the left mouse button.
+struct PrimaryPointer {
+    int id = -1;  ///< the touch's finger id, -1 for the mouse
+    Vector2 position;
+    bool down = false;  ///< pressed this frame
+    bool held = false;  ///< pressed now
+    bool up = false;    ///< released this frame
+};
+
 /// The input state of the current frame. Backends (or tests) feed events between frames; the engine
 /// ends the frame with EndFrame, which clears the "this frame" edges.
 class Input {
@@ -39,6 +48,8 @@ public:
     [[nodiscard]] static int TouchCount() noexcept;
     /// Touch `index` of this frame; a default touch when out of range.
     [[nodiscard]] static Touch GetTouch(int index) noexcept;
+    /// The first touch when there is one, else the left mouse button.
+    [[nodiscard]] static PrimaryPointer GetPrimaryPointer() noexcept;
     /// Screen size in pixels, as the window or the headless run sets it.
     [[nodiscard]] static int ScreenWidth() noexcept;
     [[nodiscard]] static int ScreenHeight() noexcept;

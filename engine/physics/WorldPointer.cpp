@@ -11,31 +11,6 @@
 namespace engine {
 namespace {
 
-// The pointer of this frame: the first touch, else the left mouse button.
-struct PointerState {
-    Vector2 position;
-    bool down = false;  // pressed this frame
-    bool held = false;  // pressed now
-    bool up = false;    // released this frame
-};
-
-PointerState ReadPointer() noexcept {
-    PointerState p;
-    if (Input::TouchCount() > 0) {
-        const Touch touch = Input::GetTouch(0);
-        p.position = touch.position;
-        p.down = touch.phase == TouchPhase::Began;
-        p.up = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
-        p.held = !p.up;
-        return p;
-    }
-    p.position = Input::MousePosition();
-    p.down = Input::GetMouseButtonDown(0);
-    p.held = Input::GetMouseButton(0);
-    p.up = Input::GetMouseButtonUp(0);
-    return p;
-}
-
 using Handler = void (Component::*)();
 
 // Calls `handler` on every live component of `object`, over a snapshot taken first.
@@ -59,7 +34,7 @@ void WorldPointer::OnPhase(FramePhase phase) {
 }
 
 void WorldPointer::Dispatch() {
-    const PointerState p = ReadPointer();
+    const PrimaryPointer p = Input::GetPrimaryPointer();
     const bool overUi = m_overUi && m_overUi();
     Ref<Object> under;
     if (!overUi)

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Signal.h"
 #include "engine/ui/PointerHandler.h"
+#include "engine/ui/RuntimeListeners.h"
 
 namespace engine {
 
@@ -12,7 +13,7 @@ namespace engine {
 /// calls first (methods wired without a fixed argument receive the new value), then the run-time
 /// listeners; setting the value it already has notifies no one. When interactable, a press or a drag on it
 /// sets the value from the pointer's horizontal place across its rectangle (left is minValue).
-class Slider final : public Component, public PointerHandler {
+class Slider final : public Component, public PointerHandler, public RuntimeListeners<float> {
 public:
     template <class V>
     void Reflect(V& v) {
@@ -55,26 +56,6 @@ public:
     /// Turns rounding on or off; the value is rounded again and notifies when that changed it.
     void SetWholeNumbers(bool wholeNumbers);
 
-    /// Adds a run-time listener of the new value; returns a token to remove it by.
-    Signal<float>::Token AddListener(Signal<float>::Function listener) {
-        return m_listeners.Subscribe(std::move(listener));
-    }
-    /// Adds a member function of a scene object or component as listener, bound to its life.
-    template <class C, class M>
-    Signal<float>::Token AddListener(C* object, M method) {
-        return m_listeners.Subscribe(object, method);
-    }
-    /// Removes the listener with this token.
-    void RemoveListener(Signal<float>::Token token) { m_listeners.Unsubscribe(token); }
-    /// Removes every copy of this member function listener.
-    template <class C, class M>
-    void RemoveListener(C* object, M method) {
-        m_listeners.Unsubscribe(object, method);
-    }
-    /// Removes every listener added at run time; the scene-wired calls stay.
-    void RemoveAllListeners() noexcept { m_listeners.Clear(); }
-    /// How many run-time listeners are subscribed.
-    [[nodiscard]] std::size_t ListenerCount() const noexcept { return m_listeners.Count(); }
 
     /// Clamps a loaded value into the loaded range, quietly.
     void OnValidate() override { SetValueWithoutNotify(m_value); }
@@ -97,7 +78,6 @@ private:
     float m_maxValue = 1.0f;
     bool m_wholeNumbers = false;
     float m_value = 0.0f;
-    Signal<float> m_listeners;
 };
 
 }  // namespace engine

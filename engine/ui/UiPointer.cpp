@@ -26,33 +26,6 @@ struct UiPointer::Shared {
 
 namespace {
 
-// The pointer of this frame: the first touch, else the left mouse button.
-struct PointerState {
-    int id = -1;
-    Vector2 position;
-    bool down = false;  // pressed this frame
-    bool held = false;  // pressed now
-    bool up = false;    // released this frame
-};
-
-PointerState ReadPointer() noexcept {
-    PointerState p;
-    if (Input::TouchCount() > 0) {
-        const Touch touch = Input::GetTouch(0);
-        p.id = touch.fingerId;
-        p.position = touch.position;
-        p.down = touch.phase == TouchPhase::Began;
-        p.up = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
-        p.held = !p.up;
-        return p;
-    }
-    p.position = Input::MousePosition();
-    p.down = Input::GetMouseButtonDown(0);
-    p.held = Input::GetMouseButton(0);
-    p.up = Input::GetMouseButtonUp(0);
-    return p;
-}
-
 bool Live(const Component* c) noexcept {
     return c != nullptr && !c->IsBeingDestroyed() && c->IsActiveAndEnabled();
 }
@@ -181,7 +154,7 @@ Object* UiPointer::HitTest(Vector2 pixels) const {
 
 bool UiPointer::IsPointerOverUI() const {
     if (m_shared->pressTakenThisFrame) return true;
-    return HitTest(ReadPointer().position) != nullptr;
+    return HitTest(Input::GetPrimaryPointer().position) != nullptr;
 }
 
 bool UiPointer::IsPointerOverUI(int pointerId) const {
@@ -195,7 +168,7 @@ bool UiPointer::IsPointerOverUI(int pointerId) const {
 }
 
 void UiPointer::Dispatch() {
-    const PointerState p = ReadPointer();
+    const PrimaryPointer p = Input::GetPrimaryPointer();
     Object* hit = HitTest(p.position);
 
     PointerEvent event;
