@@ -1,5 +1,7 @@
-// Plays the shipped first level headless: its two waves on two lanes, enemies walking to the gate,
-// enemies killed through their resistances for their rewards, and the win at the last death.
+// Plays the shipped first level's waves headless on a bare copy of its field (two lanes, the spawner
+// and the wallet; no defence, no gates, no start panel): enemies walking to the gate, enemies killed
+// through their resistances for their rewards, and the win at the last death. The full level with its
+// defence and menus plays in MatchScenarioTest.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include "battle/LevelData.h"
 #include "battle/PointScript.h"
 #include "battle/SpawnManager.h"
+#include "engine/content/ContentLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/testing/World.h"
@@ -29,6 +32,87 @@ using engine::Vector3;
 using engine::testing::World;
 
 constexpr double kFrame = 0.25;  // sums of quarter seconds are exact
+
+// The shipped level's field without its defence and menus: the shipped waves (levels/level-1) on the
+// shipped lanes, so the timings below are the spawner's alone.
+constexpr const char* kBareField = R"json({
+  "objects": [
+    {
+      "name": "Main Camera",
+      "tag": "MainCamera",
+      "transform": {"position": [0, 0, -10]},
+      "components": [{"type": "Camera", "orthographicSize": 6}]
+    },
+    {
+      "name": "Gate",
+      "tag": "Obstacle",
+      "transform": {"position": [-8, 0, 0]},
+      "components": [{"type": "SpriteRenderer", "sprite": {"asset": "sprites/gate"}}]
+    },
+    {
+      "name": "Lanes",
+      "components": [{"type": "LaneCreatorScript"}],
+      "children": [
+        {
+          "name": "North Lane",
+          "components": [{"type": "LaneScript"}],
+          "children": [
+            {"name": "Spawn", "transform": {"position": [10, 3]}},
+            {"name": "Hill", "transform": {"position": [5, 3]}},
+            {"name": "Ford", "transform": {"position": [1, 1]}},
+            {"name": "Gate Front", "transform": {"position": [-6.5, 1]}}
+          ]
+        },
+        {
+          "name": "South Lane",
+          "components": [{"type": "LaneScript"}],
+          "children": [
+            {"name": "Spawn", "transform": {"position": [10, -3]}},
+            {"name": "Mill", "transform": {"position": [6, -3]}},
+            {"name": "Bridge", "transform": {"position": [2, -1.5]}},
+            {"name": "Field", "transform": {"position": [-2, -1.5]}},
+            {"name": "Gate Front", "transform": {"position": [-6.5, -1]}}
+          ]
+        }
+      ]
+    },
+    {
+      "name": "Spawner",
+      "components": [
+        {"type": "SpawnManager", "_levelData": {"asset": "levels/level-1"}, "_laneContainer": {"object": "Lanes"}}
+      ]
+    },
+    {
+      "name": "Canvas",
+      "children": [
+        {
+          "name": "Points",
+          "components": [
+            {"type": "Text", "text": "0", "fontSize": 32},
+            {"type": "PointScript", "pointsText": {"object": "Canvas/Points"}, "_points": 0}
+          ]
+        }
+      ]
+    }
+  ]
+})json";
+
+/// The shipped build list, with the bare field in place of the level scene (same name and index).
+class BareFieldSource final : public engine::SceneSource {
+public:
+    explicit BareFieldSource(engine::ContentLoader& content) : m_content(content) {}
+    [[nodiscard]] int SceneCount() const override { return m_content.SceneCount(); }
+    [[nodiscard]] std::string SceneName(int buildIndex) const override {
+        return m_content.SceneName(buildIndex);
+    }
+    bool BuildScene(int buildIndex, engine::Scene& scene, std::string& error) override {
+        if (buildIndex != 1) return m_content.BuildScene(buildIndex, scene, error);
+        return m_content.BuildSceneFromText(kBareField, "WaveScenarioTest.cpp (bare field)", scene, error);
+    }
+
+private:
+    engine::ContentLoader& m_content;
+};
 
 std::string Now() {
     char text[32];
@@ -50,7 +134,12 @@ class Level {
 public:
     explicit Level(std::uint64_t seed = 1) : world(seed) {
         std::string error;
-        loaded = world.OpenContent(World::ShippedContent(), error) && world.LoadScene(1, error);
+        loaded = world.OpenContent(World::ShippedContent(), error);
+        if (loaded) {
+            source = std::make_unique<BareFieldSource>(world.Content());
+            world.GetEngine().SetSceneSource(source.get());
+            loaded = world.LoadScene(1, error);
+        }
         EXPECT_TRUE(loaded) << error;
         spawner = SpawnManager::Instance().Get();
         if (spawner == nullptr) return;
@@ -91,6 +180,7 @@ public:
         return out;
     }
 
+    std::unique_ptr<BareFieldSource> source;  // declared before the world: it outlives the engine using it
     World world;
     bool loaded = false;
     SpawnManager* spawner = nullptr;
