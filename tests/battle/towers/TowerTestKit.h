@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/battle/BattleKit.h"
+
 // Small battlefields for the tower and enemy-combat tests, built in code: towers with their unit and
 // turning, enemies that stand still (no lane) or walk a lane, player units, and recorders for events.
 
@@ -124,15 +126,7 @@ public:
     /// A player unit with `health` and a circle of `radius`, tagged `tag`.
     battle::BaseUnit& AddUnit(const std::string& name, const std::string& tag, Vector3 at, int health,
                               float radius = 0.25f) {
-        Object& object = world.Create(name);
-        object.SetTag(tag);
-        object.GetTransform().SetPosition(at);
-        auto& circle = object.AddComponent<engine::CircleCollider>();
-        circle.radius = radius;
-        circle.isTrigger = true;
-        auto& unit = object.AddComponent<battle::BaseUnit>();
-        unit._health = health;
-        return unit;
+        return battle::testing::AddUnit(world, name, tag, at, health, radius);
     }
 
     /// Every bullet in the scene.

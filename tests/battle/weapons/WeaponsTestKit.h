@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/battle/BattleKit.h"
+
 // Small battlefields for the bullet and melee tests, built in code: enemies that stand still (they have
 // no lane), player units, a wallet for the rewards of kills, bullets armed like a shooter arms them.
 
@@ -88,15 +90,7 @@ public:
     /// A player unit with `health`, a circle of `radius` and the given tag.
     battle::BaseUnit& AddUnit(const std::string& name, const std::string& tag, Vector3 at, int health,
                               float radius = 0.25f) {
-        Object& object = world.Create(name);
-        object.SetTag(tag);
-        object.GetTransform().SetPosition(at);
-        auto& circle = object.AddComponent<engine::CircleCollider>();
-        circle.radius = radius;
-        circle.isTrigger = true;
-        auto& unit = object.AddComponent<battle::BaseUnit>();
-        unit._health = health;
-        return unit;
+        return battle::testing::AddUnit(world, name, tag, at, health, radius);
     }
 
     /// A bullet at `at` with a small trigger circle, not yet armed.
