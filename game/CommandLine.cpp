@@ -19,8 +19,13 @@ bool ParseNumber(const std::string& text, T& out) {
 }  // namespace
 
 std::string Usage() {
-    return "usage: gatewatch [--content DIR] [--prefs DIR] [--scene INDEX] [--headless] [--seconds S] [--fps F] "
-           "[--seed N]";
+    return "usage: gatewatch [--content DIR] [--prefs DIR] [--scene INDEX] [--headless | --screenshot "
+           "FILE.png] "
+           "[--seconds S] [--fps F] [--seed N]\n"
+           "  without --headless or --screenshot the game opens in a window\n"
+           "  --headless        no window, no sound, no player: a level starts itself; stops after S seconds "
+           "(10)\n"
+           "  --screenshot F    no window: plays like --headless and writes the frame at S seconds to F";
 }
 
 std::variant<Options, std::string> ParseCommandLine(const std::vector<std::string>& args) {
@@ -33,7 +38,12 @@ std::variant<Options, std::string> ParseCommandLine(const std::vector<std::strin
             return true;
         };
         std::string text;
-        if (arg == "--headless") {
+        if (arg == "--screenshot") {
+            if (!value(text) || text.empty()) return "--screenshot needs a .png file";
+            const std::string ext = text.size() >= 4 ? text.substr(text.size() - 4) : std::string();
+            if (ext != ".png" && ext != ".PNG") return "--screenshot: \"" + text + "\" is not a .png file";
+            options.screenshot = text;
+        } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
@@ -42,8 +52,10 @@ std::variant<Options, std::string> ParseCommandLine(const std::vector<std::strin
             (arg == "--content" ? options.contentDir : options.prefsDir) = text;
         } else if (arg == "--scene") {
             if (!value(text)) return "--scene needs a build index";
-            if (!ParseNumber(text, options.scene) || options.scene < 0)
+            int scene = -1;
+            if (!ParseNumber(text, scene) || scene < 0)
                 return "--scene: \"" + text + "\" is not a build index (a whole number from 0)";
+            options.scene = scene;
         } else if (arg == "--seconds") {
             if (!value(text)) return "--seconds needs a number of seconds";
             double seconds = 0.0;
@@ -64,6 +76,8 @@ std::variant<Options, std::string> ParseCommandLine(const std::vector<std::strin
             return "unknown argument \"" + arg + "\"";
         }
     }
+    if (options.headless && !options.screenshot.empty())
+        return "--headless and --screenshot cannot go together (a screenshot run has no window already)";
     return options;
 }
 

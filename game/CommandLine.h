@@ -12,8 +12,9 @@ namespace gatewatch {
 struct Options {
     std::string contentDir;   ///< empty: the built-in default
     std::string prefsDir;     ///< empty: the user's data folder
-    int scene = 0;
+    std::optional<int> scene;  ///< absent: the level map, or the first level while there is no map
     bool headless = false;
+    std::string screenshot;          ///< a PNG file: draw the frame at `seconds` off-screen into it and stop
     std::optional<double> seconds;  ///< absent: headless runs a default span, a window runs until closed
     double fps = 60.0;
     std::optional<std::uint64_t> seed;

@@ -1,36 +1,49 @@
-// gatewatch: loads the content's build list, opens one scene and runs the frame loop.
+// gatewatch: loads the content's build list, opens one scene and runs the frame loop, in a window,
+// headless, or off-screen for one screenshot.
 #include <chrono>
 #include <csignal>
 #include <iostream>
+#include <memory>
 #include <thread>
 
 #include "battle/MenuManager.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/sdl_mixer_backend.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/input/sdl_input.h"
 #include "engine/localization/LocalizationService.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/WorldPointer.h"
 #include "engine/prefs/PrefsService.h"
+#include "engine/render/sdl_renderer.h"
 #include "engine/routines/RoutineScheduler.h"
 #include "game/CommandLine.h"
+#include "game/StartScene.h"
 
 namespace {
 
 volatile std::sig_atomic_t g_stopRequested = 0;
 
-void RequestStop(int) { g_stopRequested = 1; }
+void RequestStop(int) {
+    g_stopRequested = 1;
+}
 
 // A headless run without --seconds stops after this much frame time.
 constexpr double kDefaultHeadlessSeconds = 10.0;
+// The window's first size, and the size of screenshots.
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
 
-// A headless run has no player to press start: once the level's start panel is up, it starts the level
-// the way the start button would.
+// A run without a player (headless, screenshots) cannot press start: once the level's start panel is up,
+// it starts the level the way the start button would.
 void StartLevelIfWaiting() {
     battle::MenuManager* menu = battle::MenuManager::Instance.Get();
-    if (menu == nullptr || !menu->_startUiSceneObject || !menu->_startUiSceneObject->ActiveInHierarchy()) return;
-    engine::Log::Info("gatewatch: headless run, starting the level from its start panel");
+    if (menu == nullptr || !menu->_startUiSceneObject || !menu->_startUiSceneObject->ActiveInHierarchy())
+        return;
+    engine::Log::Info("gatewatch: no player, starting the level from its start panel");
     menu->Resume();
 }
 
@@ -39,49 +52,123 @@ int Fail(const std::string& message) {
     return 2;
 }
 
+engine::SdlRenderer::Options RenderOptions(const std::filesystem::path& contentDir) {
+    return {contentDir / "sprites", engine::SdlRenderer::DefaultFont()};
+}
+
+// Frames of a fixed step that reach `seconds`.
+long long FramesFor(double seconds, double frame) {
+    return std::max(1LL, static_cast<long long>(std::ceil(seconds / frame - 1e-9)));
+}
+
+void RunHeadless(engine::Engine& engine, const gatewatch::Options& options) {
+    const double frame = 1.0 / options.fps;
+    const long long frames = FramesFor(options.seconds.value_or(kDefaultHeadlessSeconds), frame);
+    for (long long i = 0; i < frames && !g_stopRequested; ++i) {
+        engine.Step(frame);
+        engine::Input::EndFrame();
+        StartLevelIfWaiting();
+    }
+}
+
+int RunScreenshot(engine::Engine& engine, const gatewatch::Options& options,
+                  const std::filesystem::path& contentDir) {
+    std::string error;
+    auto renderer = engine::SdlRenderer::OpenOffscreen(kWidth, kHeight, RenderOptions(contentDir), error);
+    if (!renderer) return Fail(error);
+    engine.AddSystem(*renderer);
+    renderer->SetDrawing(false);
+    const double frame = 1.0 / options.fps;
+    // With no --seconds the picture is of the first frame.
+    const long long frames = options.seconds ? FramesFor(*options.seconds, frame) : 1;
+    for (long long i = 0; i < frames && !g_stopRequested; ++i) {
+        // Only the last frame is drawn; the ones before it only play.
+        renderer->SetDrawing(i + 1 == frames);
+        engine.Step(frame);
+        engine::Input::EndFrame();
+        if (i + 1 < frames) StartLevelIfWaiting();
+    }
+    engine.RemoveSystem(*renderer);
+    if (!renderer->SavePng(options.screenshot, error)) return Fail(error);
+    std::cerr << "gatewatch: wrote " << options.screenshot << " (" << renderer->Width() << " x "
+              << renderer->Height() << ", the frame at " << static_cast<double>(frames) * frame << " s)\n";
+    return 0;
+}
+
+int RunWindow(engine::Engine& engine, const gatewatch::Options& options,
+              const std::filesystem::path& contentDir) {
+    engine::SdlInput::ConfigureHints();
+    std::string error;
+    auto renderer =
+        engine::SdlRenderer::OpenWindow("Gatewatch", kWidth, kHeight, RenderOptions(contentDir), error);
+    if (!renderer) return Fail(error + " (gatewatch --headless runs without a window)");
+    engine::SdlInput input;
+    engine::SdlMixerBackend mixer;
+    engine::AudioSystem& audio = engine.GetService<engine::AudioSystem>();
+    if (mixer.Open(contentDir / "audio", error))
+        audio.SetOutput(&mixer);
+    else
+        std::cerr << "gatewatch: warning: no sound (" << error << ")\n";
+    engine.AddSystem(*renderer);
+
+    using Clock = std::chrono::steady_clock;
+    const auto minimumFrame = std::chrono::duration<double>(1.0 / options.fps);
+    const auto started = Clock::now();
+    auto last = started;
+    while (!g_stopRequested && input.PumpEvents()) {
+        const auto now = Clock::now();
+        if (options.seconds && std::chrono::duration<double>(now - started).count() >= *options.seconds)
+            break;
+        engine.Step(std::chrono::duration<double>(now - last).count());
+        engine::Input::EndFrame();
+        last = now;
+        // Without vertical sync the frame rate is held at --fps.
+        std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(minimumFrame));
+    }
+    engine.RemoveSystem(*renderer);
+    audio.SetOutput(nullptr);
+    return 0;
+}
+
 int Run(const gatewatch::Options& options) {
-    const std::filesystem::path contentDir = options.contentDir.empty() ? GW_DEFAULT_CONTENT : options.contentDir;
+    const std::filesystem::path contentDir =
+        options.contentDir.empty() ? GW_DEFAULT_CONTENT : options.contentDir;
     engine::ContentLoader content(contentDir);
     if (auto error = content.ValidateAll()) return Fail(*error);
     if (auto error = engine::ValidateStringTables(contentDir)) return Fail(*error);
-    if (options.scene >= content.SceneCount())
-        return Fail("--scene " + std::to_string(options.scene) + ": the build list of " + contentDir.string() +
+    const int scene = options.scene.value_or(gatewatch::StartScene(content, contentDir));
+    if (scene >= content.SceneCount())
+        return Fail("--scene " + std::to_string(scene) + ": the build list of " + contentDir.string() +
                     " has " + std::to_string(content.SceneCount()) + " scenes");
 
     engine::Log::SetEchoInfo(false);
     engine::Engine engine;
     if (options.seed) engine.GetRandom().Seed(*options.seed);
-    engine.GetService<engine::PrefsService>().Open(options.prefsDir.empty() ? engine::PreferenceStore::DefaultFolder()
-                                                                            : std::filesystem::path(options.prefsDir));
+    engine.GetService<engine::PrefsService>().Open(options.prefsDir.empty()
+                                                       ? engine::PreferenceStore::DefaultFolder()
+                                                       : std::filesystem::path(options.prefsDir));
     (void)engine.GetService<engine::RoutineScheduler>();
     (void)engine.GetService<engine::PhysicsWorld>();
     (void)engine.GetService<engine::WorldPointer>();
     engine.SetSceneSource(&content);
     std::string error;
-    if (!engine.GetService<engine::LocalizationService>().Open(content, contentDir, error)) return Fail(error);
-    if (!engine.LoadSceneNow(options.scene, error)) return Fail(error);
+    if (!engine.GetService<engine::LocalizationService>().Open(content, contentDir, error))
+        return Fail(error);
+    engine::Input::SetScreenSize(kWidth, kHeight);
+    if (!engine.LoadSceneNow(scene, error)) return Fail(error);
 
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
-    const double frame = 1.0 / options.fps;
-    const double seconds = options.seconds.value_or(options.headless ? kDefaultHeadlessSeconds : 0.0);
-    const bool forever = !options.headless && !options.seconds;
-    if (!options.headless)
-        std::cerr << "gatewatch: no window backend in this build; running the game loop in real time"
-                  << (forever ? " until interrupted (Ctrl-C)" : "") << '\n';
-
-    const auto started = std::chrono::steady_clock::now();
-    long long frames = 0;
-    while (!g_stopRequested && (forever || static_cast<double>(frames) * frame < seconds - 1e-9)) {
-        engine.Step(frame);
-        engine::Input::EndFrame();
-        if (options.headless) StartLevelIfWaiting();
-        ++frames;
-        if (!options.headless)
-            std::this_thread::sleep_until(started + std::chrono::duration<double>(static_cast<double>(frames) * frame));
-    }
-    if (!engine.GetService<engine::PrefsService>().Store().Save()) return Fail("the preferences could not be saved");
-    return 0;
+    int status = 0;
+    if (options.headless)
+        RunHeadless(engine, options);
+    else if (!options.screenshot.empty())
+        status = RunScreenshot(engine, options, contentDir);
+    else
+        status = RunWindow(engine, options, contentDir);
+    if (!engine.GetService<engine::PrefsService>().Store().Save())
+        return Fail("the preferences could not be saved");
+    return status;
 }
 
 }  // namespace
@@ -89,7 +176,8 @@ int Run(const gatewatch::Options& options) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     auto parsed = gatewatch::ParseCommandLine(args);
-    if (auto* error = std::get_if<std::string>(&parsed)) return Fail(*error + " (gatewatch --help lists the options)");
+    if (auto* error = std::get_if<std::string>(&parsed))
+        return Fail(*error + " (gatewatch --help lists the options)");
     const auto& options = std::get<gatewatch::Options>(parsed);
     if (options.help) {
         std::cout << gatewatch::Usage() << '\n';

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/audio/AudioOutput.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/Reflect.h"
@@ -74,17 +75,20 @@ void AudioSystem::RecordPlay(AudioSource& source) {
     m_history.push_back(Played{Ref<AudioSource>(&source), source.GetObject().Name(),
                                source.clip ? source.clip->Name() : std::string(), source.pitch, source.volume,
                                source.loop, source.mute, Time::GameTime()});
+    if (m_output != nullptr) m_output->Play(source);
 }
 
 void AudioSystem::OnPhase(FramePhase phase) {
     if (phase != FramePhase::Present) return;
     std::erase_if(m_sources, [](const Ref<AudioSource>& s) { return !s; });
-    if (m_paused) return;
-    const float dt = Time::UnscaledDeltaTime();
-    // Over a copy: a source that starts or stops in here cannot invalidate the pass.
-    const std::vector<Ref<AudioSource>> sources = m_sources;
-    for (const auto& s : sources)
-        if (AudioSource* source = s.Get()) source->Advance(dt);
+    if (!m_paused) {
+        const float dt = Time::UnscaledDeltaTime();
+        // Over a copy: a source that starts or stops in here cannot invalidate the pass.
+        const std::vector<Ref<AudioSource>> sources = m_sources;
+        for (const auto& s : sources)
+            if (AudioSource* source = s.Get()) source->Advance(dt);
+    }
+    if (m_output != nullptr) m_output->Sync(m_sources, m_paused);
 }
 
 }  // namespace engine

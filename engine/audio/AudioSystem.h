@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class AudioOutput;
 class AudioSource;
 
 /// The audio backend of the running engine. This null backend plays nothing audible: it advances every
@@ -41,7 +42,13 @@ public:
     /// Forgets the recorded starts.
     void ClearHistory() noexcept { m_history.clear(); }
 
-    /// Advances the sources in the presentation phase.
+    /// Makes the sources audible through `output` as well (nullptr: nothing audible). The caller owns it and
+    /// must set nullptr again before it goes, unless it outlives the engine.
+    void SetOutput(AudioOutput* output) noexcept { m_output = output; }
+    /// The output set with SetOutput, or nullptr.
+    [[nodiscard]] AudioOutput* Output() const noexcept { return m_output; }
+
+    /// Advances the sources in the presentation phase, then brings the output up to date.
     void OnPhase(FramePhase phase) override;
 
     // Called by AudioSource.
@@ -52,6 +59,7 @@ public:
 private:
     std::vector<Ref<AudioSource>> m_sources;
     std::vector<Played> m_history;
+    AudioOutput* m_output = nullptr;
     bool m_paused = false;
 };
 

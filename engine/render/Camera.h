@@ -15,10 +15,13 @@ public:
 
     /// Half the view's height in world units.
     float orthographicSize = 5.0f;
+    /// What the view shows where nothing is drawn.
+    Color backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
 
     template <class V>
     void Reflect(V& v) {
         v("orthographicSize", orthographicSize);
+        v("backgroundColor", backgroundColor);
     }
 
     /// Screen width over height.

@@ -9,14 +9,26 @@ namespace engine {
 /// and it draws over the camera's view. Elements are the objects below it that have a RectTransform.
 /// Of two canvases the one with the higher sortingOrder is drawn (and hit) on top; on a tie the later one
 /// in hierarchy order is. A canvas that wakes makes sure the UI pointer dispatch (UiPointer) runs.
+///
+/// With a reference resolution the canvas lays its elements out in units of that resolution and scales
+/// them to the screen, so one layout fits every window: the scale is the screen's width over the
+/// reference width and its height over the reference height, blended in log space by matchWidthOrHeight
+/// (0 follows the width, 1 the height). Without one (either side 0 or less) a unit is a pixel.
 class Canvas final : public Component {
 public:
     template <class V>
     void Reflect(V& v) {
         v("sortingOrder", sortingOrder);
+        v("referenceResolution", referenceResolution);
+        v("matchWidthOrHeight", matchWidthOrHeight);
     }
 
     int sortingOrder = 0;  ///< higher draws later (on top)
+    Vector2 referenceResolution{0.0f, 0.0f};
+    float matchWidthOrHeight = 0.0f;  ///< clamped to [0, 1]
+
+    /// Screen pixels per layout unit (1 without a reference resolution).
+    [[nodiscard]] float ScaleFactor() const noexcept;
 
     /// The screen in pixels: (0, 0, Input::ScreenWidth(), Input::ScreenHeight()).
     [[nodiscard]] static Rect ScreenRect() noexcept;

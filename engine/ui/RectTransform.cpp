@@ -24,22 +24,30 @@ struct Placement {
     Vector2 scale;
 };
 
-// The rectangle of the space children are placed in: the screen for a canvas (its space is the screen's
-// pixels), else the element's own rectangle around its pivot.
-Rect SpaceRect(const RectTransform* rect) {
-    if (rect == nullptr) return Canvas::ScreenRect();
-    return rect->LocalRect();
-}
-
 bool IsCanvas(const RectTransform& rect) {
     return rect.GetObject().GetComponent<Canvas>() != nullptr;
 }
 
-// A point of `rect`'s own space on the screen.
-Vector2 ToScreen(const RectTransform* rect, Vector2 point);
+// Screen pixels per layout unit for the elements placed by `object`: its canvas's scale (1 outside any).
+float ScaleOf(const Object& object) {
+    for (const Object* o = &object; o != nullptr; o = o->Parent())
+        if (const auto* canvas = o->GetComponent<Canvas>()) return canvas->ScaleFactor();
+    return 1.0f;
+}
+
+// The rectangle of the space `rect`'s children are placed in: the canvas's layout space (the screen in
+// layout units) for a canvas or for no rect at all, else the element's own rectangle around its pivot.
+Rect SpaceRect(const RectTransform* rect, const Object& of) {
+    if (rect == nullptr || IsCanvas(*rect)) {
+        const Rect screen = Canvas::ScreenRect();
+        const float scale = ScaleOf(of);
+        return {0.0f, 0.0f, screen.width / scale, screen.height / scale};
+    }
+    return rect->LocalRect();
+}
 
 Placement PlacementOf(const RectTransform& rect) {
-    const Rect parent = SpaceRect(rect.ParentRect());
+    const Rect parent = SpaceRect(rect.ParentRect(), rect.GetObject());
     const Vector2 anchorMin = parent.Min() + Mul(rect.AnchorMin(), parent.Size());
     const Vector2 anchorMax = parent.Min() + Mul(rect.AnchorMax(), parent.Size());
     const Vector2 anchorPivot = anchorMin + Mul(anchorMax - anchorMin, rect.Pivot());
@@ -47,19 +55,21 @@ Placement PlacementOf(const RectTransform& rect) {
     return {anchorPivot + rect.AnchoredPosition(), {scale.x, scale.y}};
 }
 
-Vector2 ToScreen(const RectTransform* rect, Vector2 point) {
-    // A canvas's space is the screen itself, and so is the space of an element outside any rect.
+// A point of `rect`'s own space on the screen. A canvas's space is the screen in layout units, and so
+// is the space of an element outside any rect.
+Vector2 ToScreen(const RectTransform& start, Vector2 point) {
+    const RectTransform* rect = &start;
     for (; rect != nullptr && !IsCanvas(*rect); rect = rect->ParentRect()) {
         const Placement placement = PlacementOf(*rect);
         point = placement.pivot + Mul(placement.scale, point);
     }
-    return point;
+    return point * ScaleOf(start.GetObject());
 }
 
 // A screen point in `rect`'s own space.
-Vector2 FromScreen(const RectTransform* rect, Vector2 point) {
-    if (rect == nullptr || IsCanvas(*rect)) return point;
-    const Vector2 inParent = FromScreen(rect->ParentRect(), point);
+Vector2 FromScreen(const RectTransform* rect, const Object& of, Vector2 point) {
+    if (rect == nullptr || IsCanvas(*rect)) return point / ScaleOf(of);
+    const Vector2 inParent = FromScreen(rect->ParentRect(), rect->GetObject(), point);
     const Placement placement = PlacementOf(*rect);
     return Unscale(inParent - placement.pivot, placement.scale);
 }
@@ -96,7 +106,7 @@ RectTransform* RectTransform::ParentRect() const {
 
 Rect RectTransform::LocalRect() const {
     if (IsCanvas(*this)) return Canvas::ScreenRect();
-    const Rect parent = SpaceRect(ParentRect());
+    const Rect parent = SpaceRect(ParentRect(), GetObject());
     const Vector2 size = Mul(m_anchorMax - m_anchorMin, parent.Size()) + m_sizeDelta;
     const Vector2 min = -Mul(m_pivot, size);
     return {min.x, min.y, size.x, size.y};
@@ -105,8 +115,8 @@ Rect RectTransform::LocalRect() const {
 Rect RectTransform::ScreenRect() const {
     if (IsCanvas(*this)) return Canvas::ScreenRect();
     const Rect local = LocalRect();
-    const Vector2 a = ToScreen(this, local.Min());
-    const Vector2 b = ToScreen(this, local.Max());
+    const Vector2 a = ToScreen(*this, local.Min());
+    const Vector2 b = ToScreen(*this, local.Max());
     const Vector2 min{std::min(a.x, b.x), std::min(a.y, b.y)};
     const Vector2 max{std::max(a.x, b.x), std::max(a.y, b.y)};
     return {min.x, min.y, max.x - min.x, max.y - min.y};
@@ -114,12 +124,12 @@ Rect RectTransform::ScreenRect() const {
 
 Vector2 RectTransform::ScreenPosition() const {
     if (IsCanvas(*this)) return Canvas::ScreenRect().Center();
-    return ToScreen(this, Vector2{});
+    return ToScreen(*this, Vector2{});
 }
 
 void RectTransform::PlaceAtScreenPoint(Vector2 pixels) {
     if (IsCanvas(*this)) return;  // a canvas is the screen; it does not move
-    const Vector2 inParent = FromScreen(ParentRect(), pixels);
+    const Vector2 inParent = FromScreen(ParentRect(), GetObject(), pixels);
     const Vector2 now = PlacementOf(*this).pivot;
     m_anchoredPosition += inParent - now;
 }

@@ -44,6 +44,15 @@ Rect Canvas::ScreenRect() noexcept {
     return {0.0f, 0.0f, static_cast<float>(Input::ScreenWidth()), static_cast<float>(Input::ScreenHeight())};
 }
 
+float Canvas::ScaleFactor() const noexcept {
+    if (!(referenceResolution.x > 0.0f) || !(referenceResolution.y > 0.0f)) return 1.0f;
+    const float match = std::clamp(std::isfinite(matchWidthOrHeight) ? matchWidthOrHeight : 0.0f, 0.0f, 1.0f);
+    const float byWidth = std::log2(static_cast<float>(Input::ScreenWidth()) / referenceResolution.x);
+    const float byHeight = std::log2(static_cast<float>(Input::ScreenHeight()) / referenceResolution.y);
+    const float scale = std::exp2(byWidth + (byHeight - byWidth) * match);
+    return std::isfinite(scale) && scale > 0.0f ? scale : 1.0f;
+}
+
 void Canvas::Awake() {
     // A scene with UI needs the pointer dispatch; the service is made once per engine.
     if (Engine* engine = Engine::Current()) (void)engine->GetService<UiPointer>();

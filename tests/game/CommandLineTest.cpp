@@ -17,6 +17,11 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.seconds, 2.5);
     EXPECT_EQ(o.fps, 30.0);
     EXPECT_EQ(o.seed, 18446744073709551615ull);
+
+    auto shot = ParseCommandLine({"--screenshot", "out/battle.png", "--seconds", "20"});
+    ASSERT_TRUE(std::holds_alternative<Options>(shot)) << std::get<std::string>(shot);
+    EXPECT_EQ(std::get<Options>(shot).screenshot, "out/battle.png");
+    EXPECT_FALSE(std::get<Options>(shot).scene.has_value()) << "no --scene: the game picks where it opens";
 }
 
 TEST(CommandLine, RejectsBadArgumentsWithOneClearLine) {
@@ -35,6 +40,10 @@ TEST(CommandLine, RejectsBadArgumentsWithOneClearLine) {
         {{"--seed", "-3"}, "--seed: \"-3\" is not a whole number from 0"},
         {{"--content", ""}, "--content needs a folder"},
         {{"--prefs"}, "--prefs needs a folder"},
+        {{"--screenshot"}, "--screenshot needs a .png file"},
+        {{"--screenshot", "shot.jpg"}, "--screenshot: \"shot.jpg\" is not a .png file"},
+        {{"--headless", "--screenshot", "a.png"},
+         "--headless and --screenshot cannot go together (a screenshot run has no window already)"},
     };
     for (const Case& c : cases) {
         auto result = ParseCommandLine(c.args);

@@ -186,5 +186,47 @@ TEST_F(UiRectTransform, TheCanvasIsTheScreenAndFollowsItsSize) {
     EXPECT_EQ(full.ScreenRect(), (Rect{0, 0, 1024, 768}));
 }
 
+TEST_F(UiRectTransform, AReferenceResolutionScalesTheLayoutToTheScreen) {
+    struct Case {
+        const char* name;
+        int width, height;
+        float match;
+        float scale;
+    };
+    // A layout made for 1600 x 1200.
+    const Case cases[] = {
+        {"half size, following the width", 800, 600, 0.0f, 0.5f},
+        {"half size, following the height", 800, 600, 1.0f, 0.5f},
+        {"wider screen, following the height", 1600, 600, 1.0f, 0.5f},
+        {"wider screen, following the width", 1600, 600, 0.0f, 1.0f},
+        {"wider screen, halfway in log space", 1600, 600, 0.5f, std::sqrt(0.5f)},
+    };
+    auto& scaler = *canvas->GetComponent<Canvas>();
+    scaler.referenceResolution = {1600, 1200};
+    auto& corner = Element("Corner", canvas->GetTransform(), {1, 1}, {1, 1}, {1, 1}, {-100, -50}, {200, 100});
+    auto& child = Element("Child", corner.GetTransform(), {0, 0}, {0, 0}, {0, 0}, {10, 10}, {20, 20});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Input::SetScreenSize(c.width, c.height);
+        scaler.matchWidthOrHeight = c.match;
+        EXPECT_NEAR(scaler.ScaleFactor(), c.scale, 1e-5f);
+        const Rect r = corner.ScreenRect();
+        // Pinned to the top right corner, 100 x 50 layout units in from it, in screen pixels.
+        EXPECT_NEAR(r.x + r.width, c.width - 100 * c.scale, 1e-3f);
+        EXPECT_NEAR(r.y + r.height, c.height - 50 * c.scale, 1e-3f);
+        EXPECT_NEAR(r.width, 200 * c.scale, 1e-3f);
+        const Rect inner = child.ScreenRect();
+        EXPECT_NEAR(inner.x, r.x + 10 * c.scale, 1e-3f);
+        EXPECT_NEAR(inner.width, 20 * c.scale, 1e-3f);
+        // Placing at a screen point lands the pivot there whatever the scale.
+        child.PlaceAtScreenPoint({123, 45});
+        EXPECT_NEAR(child.ScreenPosition().x, 123, 1e-3f);
+        EXPECT_NEAR(child.ScreenPosition().y, 45, 1e-3f);
+        child.SetAnchoredPosition({10, 10});
+    }
+    scaler.referenceResolution = {0, 600};
+    EXPECT_EQ(scaler.ScaleFactor(), 1.0f) << "a reference with a side of 0 means one unit per pixel";
+}
+
 }  // namespace
 }  // namespace engine::testing
