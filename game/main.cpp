@@ -95,8 +95,15 @@ int RunScreenshot(engine::Engine& engine, const gatewatch::Options& options,
     return 0;
 }
 
+// Until the level map exists, the sample level stands in for it: a level's way back to the map leads to
+// the sample level again instead of leaving the player in the map's placeholder scene.
+void StandInForTheMap(engine::Engine& engine, int mapStandIn) {
+    if (mapStandIn == 0 || engine.IsSceneLoadPending() || engine.ActiveScene().BuildIndex() != 0) return;
+    engine.LoadScene(mapStandIn);
+}
+
 int RunWindow(engine::Engine& engine, const gatewatch::Options& options,
-              const std::filesystem::path& contentDir) {
+              const std::filesystem::path& contentDir, int mapStandIn) {
     engine::SdlInput::ConfigureHints();
     std::string error;
     auto renderer =
@@ -121,6 +128,7 @@ int RunWindow(engine::Engine& engine, const gatewatch::Options& options,
             break;
         engine.Step(std::chrono::duration<double>(now - last).count());
         engine::Input::EndFrame();
+        StandInForTheMap(engine, mapStandIn);
         last = now;
         // Without vertical sync the frame rate is held at --fps.
         std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(minimumFrame));
@@ -136,7 +144,8 @@ int Run(const gatewatch::Options& options) {
     engine::ContentLoader content(contentDir);
     if (auto error = content.ValidateAll()) return Fail(*error);
     if (auto error = engine::ValidateStringTables(contentDir)) return Fail(*error);
-    const int scene = options.scene.value_or(gatewatch::StartScene(content, contentDir));
+    const int startScene = gatewatch::StartScene(content, contentDir);
+    const int scene = options.scene.value_or(startScene);
     if (scene >= content.SceneCount())
         return Fail("--scene " + std::to_string(scene) + ": the build list of " + contentDir.string() +
                     " has " + std::to_string(content.SceneCount()) + " scenes");
@@ -165,7 +174,7 @@ int Run(const gatewatch::Options& options) {
     else if (!options.screenshot.empty())
         status = RunScreenshot(engine, options, contentDir);
     else
-        status = RunWindow(engine, options, contentDir);
+        status = RunWindow(engine, options, contentDir, startScene);
     if (!engine.GetService<engine::PrefsService>().Store().Save())
         return Fail("the preferences could not be saved");
     return status;
