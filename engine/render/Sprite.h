@@ -8,7 +8,7 @@
 namespace engine {
 
 /// A picture named in content. Without an image file it is drawn as a labelled shape of its colour,
-/// so content works before art exists.
+/// so content works before art exists; with one, the art is drawn as it is (renderers tint it).
 class Sprite final : public Asset {
 public:
     template <class V>

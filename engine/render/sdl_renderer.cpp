@@ -87,7 +87,14 @@ struct SdlRenderer::Backend {
     bool ttfStarted = false;
     bool imageStarted = false;
     std::map<int, TTF_Font*> fonts;
-    std::unordered_map<const Sprite*, SDL_Texture*> spriteTextures;  // nullptr: the file could not be used
+    // A sprite's art, kept while the sprite lives. The sprite is held weakly: a sprite made later at the
+    // same address must not inherit another one's picture.
+    struct SpriteArt {
+        std::weak_ptr<Sprite> sprite;
+        std::string file;
+        SDL_Texture* texture = nullptr;  // nullptr: the file could not be used
+    };
+    std::unordered_map<const Sprite*, SpriteArt> spriteTextures;
     std::unordered_map<std::string, TextEntry> texts;
     std::uint64_t frame = 0;
     int width = 0;
@@ -98,8 +105,8 @@ struct SdlRenderer::Backend {
 
     ~Backend() {
         for (auto& [key, entry] : texts) SDL_DestroyTexture(entry.texture);
-        for (auto& [sprite, texture] : spriteTextures)
-            if (texture != nullptr) SDL_DestroyTexture(texture);
+        for (auto& [sprite, art] : spriteTextures)
+            if (art.texture != nullptr) SDL_DestroyTexture(art.texture);
         for (auto& [size, font] : fonts) TTF_CloseFont(font);
         if (renderer != nullptr) SDL_DestroyRenderer(renderer);
         if (surface != nullptr) SDL_FreeSurface(surface);
@@ -178,9 +185,15 @@ struct SdlRenderer::Backend {
              colour);
     }
 
-    SDL_Texture* SpriteTexture(const Sprite& sprite) {
+    SDL_Texture* SpriteTexture(const std::shared_ptr<Sprite>& shared) {
+        const Sprite& sprite = *shared;
         if (sprite.file.empty()) return nullptr;
-        if (auto it = spriteTextures.find(&sprite); it != spriteTextures.end()) return it->second;
+        if (auto it = spriteTextures.find(&sprite); it != spriteTextures.end()) {
+            if (it->second.sprite.lock() == shared && it->second.file == sprite.file)
+                return it->second.texture;
+            if (it->second.texture != nullptr) SDL_DestroyTexture(it->second.texture);
+            spriteTextures.erase(it);
+        }
         SDL_Texture* texture = nullptr;
         const std::filesystem::path file(sprite.file);
         const std::string who = "Sprite " + (sprite.Path().empty() ? sprite.Name() : sprite.Path());
@@ -196,7 +209,7 @@ struct SdlRenderer::Backend {
                 Log::Error(who + ": the image file " + path.string() + " could not be loaded (" +
                            IMG_GetError() + "); drawn as a shape");
         }
-        spriteTextures.emplace(&sprite, texture);
+        spriteTextures.emplace(&sprite, SpriteArt{shared, sprite.file, texture});
         return texture;
     }
 
@@ -234,7 +247,12 @@ struct SdlRenderer::Backend {
         SDL_RenderCopyF(renderer, entry->texture, nullptr, &box);
     }
 
-    void ForgetUnusedTexts() {
+    void ForgetUnusedTextures() {
+        std::erase_if(spriteTextures, [](auto& item) {
+            if (!item.second.sprite.expired()) return false;
+            if (item.second.texture != nullptr) SDL_DestroyTexture(item.second.texture);
+            return true;
+        });
         std::erase_if(texts, [&](auto& item) {
             if (frame - item.second.lastUsed <= kTextCacheFrames) return false;
             SDL_DestroyTexture(item.second.texture);
@@ -271,12 +289,13 @@ struct SdlRenderer::Backend {
 
     void DrawSprite(const Camera& camera, const SpriteRenderer& r) {
         const Sprite& sprite = *r.sprite;
-        const Color colour = Mul(sprite.color, r.color);
         const auto corners = BoxCorners(camera, r.GetTransform(), sprite.size);
-        if (SDL_Texture* texture = SpriteTexture(sprite)) {
-            Quad(corners, colour, texture);
+        // Art is tinted by the renderer alone; the sprite's own colour stands in for art that is missing.
+        if (SDL_Texture* texture = SpriteTexture(r.sprite)) {
+            Quad(corners, r.color, texture);
             return;
         }
+        const Color colour = Mul(sprite.color, r.color);
         // No art yet: a shape of the sprite's colour, outlined, with its name on it.
         Quad(corners, colour);
         Outline(corners, Shade(colour, 0.55f));
@@ -347,14 +366,15 @@ struct SdlRenderer::Backend {
 
     void DrawWorldImage(const Camera& camera, const Image& image) {
         const Vector2 size = image.sprite ? image.sprite->size : Vector2{1.0f, 1.0f};
-        const Color colour = image.sprite ? Mul(image.sprite->color, image.color) : image.color;
+        SDL_Texture* texture = image.sprite ? SpriteTexture(image.sprite) : nullptr;
+        const Color colour =
+            image.sprite && texture == nullptr ? Mul(image.sprite->color, image.color) : image.color;
         const Transform& t = image.GetTransform();
         // Bars over units stay level however their unit turns; the empty part shows dark, so a bar reads
         // at a glance.
         if (image.FillAmount() < 1.0f)
             Quad(BoxCorners(camera, t, size, 1.0f, true), Color{0.0f, 0.0f, 0.0f, 0.45f * colour.a});
         if (image.FillAmount() <= 0.0f) return;
-        SDL_Texture* texture = image.sprite ? SpriteTexture(*image.sprite) : nullptr;
         Quad(BoxCorners(camera, t, size, image.FillAmount(), true), colour, texture, image.FillAmount());
     }
 
@@ -392,11 +412,12 @@ struct SdlRenderer::Backend {
     }
 
     void DrawImage(const Image& image, const Rect& r, float shade) {
-        Color colour = image.sprite ? Mul(image.sprite->color, image.color) : image.color;
+        SDL_Texture* texture = image.sprite ? SpriteTexture(image.sprite) : nullptr;
+        Color colour =
+            image.sprite && texture == nullptr ? Mul(image.sprite->color, image.color) : image.color;
         colour = Shade(colour, shade);
         const float fill = image.FillAmount();
         if (fill <= 0.0f) return;
-        SDL_Texture* texture = image.sprite ? SpriteTexture(*image.sprite) : nullptr;
         const float right = r.x + r.width * fill;
         Quad({Vector2{r.x, r.y}, Vector2{right, r.y}, Vector2{right, r.y + r.height},
               Vector2{r.x, r.y + r.height}},
@@ -557,7 +578,7 @@ void SdlRenderer::Draw() {
     }
     b.DrawWorld(*engine);
     b.DrawUi(*engine);
-    b.ForgetUnusedTexts();
+    b.ForgetUnusedTextures();
     if (b.surface == nullptr) return;
     SDL_RenderFlush(b.renderer);
 }
