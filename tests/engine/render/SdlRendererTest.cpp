@@ -20,6 +20,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "tests/engine/ui/UiTestSupport.h"
 
 namespace engine::testing {
 namespace {
@@ -96,17 +97,6 @@ protected:
         return canvas;
     }
 
-    Object& UiElement(const std::string& name, Transform& parent, Rect rect) {
-        Object& o = world.GetEngine().CreateObject(name, &parent);
-        auto& r = o.AddComponent<RectTransform>();
-        r.SetAnchorMin({0, 0});
-        r.SetAnchorMax({0, 0});
-        r.SetPivot({0, 0});
-        r.SetAnchoredPosition(rect.Min());
-        r.SetSizeDelta(rect.Size());
-        return o;
-    }
-
     // Draws a frame and reads a pixel (origin bottom left).
     Color Pixel(int x, int y) { return renderer->PixelAt(x, y); }
 
@@ -170,7 +160,8 @@ TEST_F(SdlRendererTest, ImageFillsShowOnlyTheirFilledPart) {
     worldImage.SetFillAmount(0.5f);
     // A UI image over the left quarter of the screen's bottom, a quarter full.
     Object& canvas = MakeCanvas();
-    auto& uiImage = UiElement("Meter", canvas.GetTransform(), {0, 0, 100, 20}).AddComponent<Image>();
+    auto& uiImage =
+        MakeElement(world.GetEngine(), "Meter", canvas.GetTransform(), {0, 0, 100, 20}).AddComponent<Image>();
     uiImage.color = kBlue;
     uiImage.SetFillAmount(0.25f);
     world.Step();
@@ -187,9 +178,9 @@ TEST_F(SdlRendererTest, ImageFillsShowOnlyTheirFilledPart) {
 TEST_F(SdlRendererTest, UiDrawsOverTheFieldAndTextIsDrawnInItsRect) {
     Place("Wall", MakeSprite("wall", kRed, {8, 4}), {0, 0, 0}, 5000);
     Object& canvas = MakeCanvas();
-    Object& panel = UiElement("Panel", canvas.GetTransform(), {0, 0, 200, 50});
+    Object& panel = MakeElement(world.GetEngine(), "Panel", canvas.GetTransform(), {0, 0, 200, 50});
     panel.AddComponent<Image>().color = kBlue;
-    Object& label = UiElement("Label", panel.GetTransform(), {0, 50, 200, 50});
+    Object& label = MakeElement(world.GetEngine(), "Label", panel.GetTransform(), {0, 50, 200, 50});
     auto& text = label.AddComponent<engine::Text>();
     text.text = "Gatewatch";
     text.color = {1, 1, 1, 1};
