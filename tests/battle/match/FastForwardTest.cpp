@@ -29,12 +29,16 @@ float Scale() {
     return engine::Time::TimeScale();
 }
 
-TEST(FastForwardSpeed, SwitchedOnRunsOneFrameAtDoubleSpeedThenEasesFromTheOldScale) {
+/// A level under way from its first frame.
+class FastForwardUnderWay : public ::testing::Test {
+protected:
+    FastForwardUnderWay() { world.Step(kFrame); }
+
     engine::testing::World world;
-    LevelOptions options;
-    options.startPanel = false;
-    Level level(world, options);
-    world.Step(kFrame);
+    Level level{world, StartingAtOnce()};
+};
+
+TEST_F(FastForwardUnderWay, SwitchedOnRunsOneFrameAtDoubleSpeedThenEasesFromTheOldScale) {
     EXPECT_EQ(level.fastForward->originalTimeScale, 1.0f);
 
     level.fastForward->OnToggleValueChanged(true);
@@ -121,12 +125,7 @@ TEST(FastForwardSpeed, SwitchedWhilePausedNothingRunsBehindThePanelAndResumingEa
     }
 }
 
-TEST(FastForwardSpeed, SwitchedOnAndOffWhilePausedLeavesNormalSpeedAfterResuming) {
-    engine::testing::World world;
-    LevelOptions options;
-    options.startPanel = false;
-    Level level(world, options);
-    world.Step(kFrame);
+TEST_F(FastForwardUnderWay, SwitchedOnAndOffWhilePausedLeavesNormalSpeedAfterResuming) {
     level.menu->Pause();
     level.fastForward->OnToggleValueChanged(true);
     level.fastForward->OnToggleValueChanged(false);
@@ -163,12 +162,7 @@ TEST(FastForwardSpeed, TheEndOfAMatchRestoresNormalSpeedWhicheverStartsFirst) {
     }
 }
 
-TEST(FastForwardSpeed, AResumeWhileOnSetsOneAndTheEasingTakesOverFromItsOwnSpeed) {
-    engine::testing::World world;
-    LevelOptions options;
-    options.startPanel = false;
-    Level level(world, options);
-    world.Step(kFrame);
+TEST_F(FastForwardUnderWay, AResumeWhileOnSetsOneAndTheEasingTakesOverFromItsOwnSpeed) {
     level.fastForward->OnToggleValueChanged(true);
     world.RunFor(0.1, kFrame);
     const float eased = level.fastForward->currentSpeed;
@@ -186,12 +180,7 @@ TEST(FastForwardSpeed, AResumeWhileOnSetsOneAndTheEasingTakesOverFromItsOwnSpeed
     EXPECT_GE(Scale(), eased) << "from the eased speed, not from 1";
 }
 
-TEST(FastForwardSpeed, SwitchingOnTwiceKeepsTheScaleToReturnTo) {
-    engine::testing::World world;
-    LevelOptions options;
-    options.startPanel = false;
-    Level level(world, options);
-    world.Step(kFrame);
+TEST_F(FastForwardUnderWay, SwitchingOnTwiceKeepsTheScaleToReturnTo) {
     level.fastForward->OnToggleValueChanged(true);
     world.RunFor(2.0, kFrame);
     level.fastForward->OnToggleValueChanged(true);
@@ -199,12 +188,7 @@ TEST(FastForwardSpeed, SwitchingOnTwiceKeepsTheScaleToReturnTo) {
     EXPECT_EQ(Scale(), 1.0f);
 }
 
-TEST(FastForwardSpeed, StopFastForwardRestoresTheScaleButLeavesTheSwitchOn) {
-    engine::testing::World world;
-    LevelOptions options;
-    options.startPanel = false;
-    Level level(world, options);
-    world.Step(kFrame);
+TEST_F(FastForwardUnderWay, StopFastForwardRestoresTheScaleButLeavesTheSwitchOn) {
     level.fastForward->OnToggleValueChanged(true);
     world.RunFor(2.0, kFrame);
     level.fastForward->StopFastForward();

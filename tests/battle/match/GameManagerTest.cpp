@@ -42,8 +42,7 @@ TEST(MatchStars, ComeFromTheMainBasesHealthLeftAndTheMode) {
         SCOPED_TRACE("StarsToEarn " + std::to_string(c.starsToEarn) + ", health " +
                      std::to_string(c.healthLeft));
         engine::testing::World world;
-        LevelOptions options;
-        options.startPanel = false;
+        LevelOptions options = StartingAtOnce();
         options.starsToEarn = c.starsToEarn;
         Level level(world, options);
         world.Step(kFrame);
@@ -60,8 +59,7 @@ TEST(MatchStars, ComeFromTheMainBasesHealthLeftAndTheMode) {
 
 TEST(MatchWin, TheLastKillSavesTheResultOpensTheWinPanelAndRunsTheWinEventsWithTimeRunningOn) {
     engine::testing::World world;
-    LevelOptions options;
-    options.startPanel = false;
+    LevelOptions options = StartingAtOnce();
     options.mode = Mode::HARD;
     options.raiders = 1;
     Level level(world, options);
@@ -96,8 +94,7 @@ TEST(MatchEnd, AMatchEndsOnce) {
     {
         SCOPED_TRACE("a loss, then the last kill");
         engine::testing::World world;
-        LevelOptions options;
-        options.startPanel = false;
+        LevelOptions options = StartingAtOnce();
         options.raiders = 1;
         Level level(world, options);
         world.RunFor(1.0, kFrame);
@@ -117,9 +114,7 @@ TEST(MatchEnd, AMatchEndsOnce) {
     {
         SCOPED_TRACE("a win, then a loss event");
         engine::testing::World world;
-        LevelOptions options;
-        options.startPanel = false;
-        Level level(world, options);
+        Level level(world, StartingAtOnce());
         world.Step(kFrame);
         level.spawner->GameWonAction.Raise();
         level.match->GameLost();
@@ -136,9 +131,7 @@ TEST(MatchEnd, AMatchEndsOnce) {
 
 TEST(MatchLoss, OpensTheLossPanelWithFastForwardOffAndSavesNothing) {
     engine::testing::World world;
-    LevelOptions options;
-    options.startPanel = false;
-    Level level(world, options);
+    Level level(world, StartingAtOnce());
     world.Step(kFrame);
     level.fastForward->OnToggleValueChanged(true);
     world.RunFor(1.0, kFrame);
@@ -155,8 +148,7 @@ TEST(MatchLoss, OpensTheLossPanelWithFastForwardOffAndSavesNothing) {
 
 TEST(MatchRegistry, PurgesMissingAndDeadEnemiesInPlace) {
     engine::testing::World world;
-    LevelOptions options;
-    options.startPanel = false;
+    LevelOptions options = StartingAtOnce();
     options.raiders = 3;
     Level level(world, options);
     world.RunFor(3.0, kFrame);

@@ -108,6 +108,13 @@ struct LevelOptions {
     int raiders = 0;
 };
 
+/// A level that starts at once: no start panel holds it.
+[[nodiscard]] inline LevelOptions StartingAtOnce() {
+    LevelOptions options;
+    options.startPanel = false;
+    return options;
+}
+
 class Level {
 public:
     explicit Level(engine::testing::World& world, LevelOptions options = {}) : m_world(world) {

@@ -53,9 +53,7 @@ TEST(StartPanel, HoldsTheLevelStillUntilSomethingResumesIt) {
 
 TEST(StartPanel, ALevelThatStartsAtOnceShowsNoStartPanel) {
     engine::testing::World world;
-    LevelOptions options;
-    options.startPanel = false;
-    Level level(world, options);
+    Level level(world, StartingAtOnce());
     world.Step(kFrame);
     EXPECT_FALSE(level.StartPanelShown());
     EXPECT_FALSE(level.menu->IsPaused());
@@ -77,11 +75,6 @@ TEST(StartPanel, WithoutItsPanelTheLevelStartsAtOnceAndSaysWhy) {
 class LevelMenu : public ::testing::Test {
 protected:
     LevelMenu() { world.Step(kFrame); }
-    [[nodiscard]] static LevelOptions Options() {
-        LevelOptions options;
-        options.startPanel = false;
-        return options;
-    }
     void Escape() {
         world.PressKey(Key::Escape);
         world.Step(kFrame);
@@ -89,7 +82,7 @@ protected:
     }
 
     engine::testing::World world;
-    Level level{world, Options()};
+    Level level{world, StartingAtOnce()};
 };
 
 TEST_F(LevelMenu, EscapePausesAndResumesWithTheMusic) {
@@ -155,8 +148,7 @@ TEST(MenuPanel, ShowsEachStateItListsAndThePauseMenuForOneItDoesNot) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.title) + (c.listed ? "" : " (state not listed)"));
         engine::testing::World world;
-        LevelOptions options;
-        options.startPanel = false;
+        LevelOptions options = StartingAtOnce();
         options.listWonAndLost = c.listed;
         Level level(world, options);
         world.RunFor(1.0, kFrame);  // the level music has faded in
