@@ -5,6 +5,7 @@
 
 #include "engine/core/ErrorBoundary.h"
 #include "engine/core/Object.h"
+#include "engine/core/Receivers.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -17,16 +18,6 @@ b2AABB ToAabb(const Bounds2& bounds) noexcept {
     box.lowerBound.Set(bounds.min.x, bounds.min.y);
     box.upperBound.Set(bounds.max.x, bounds.max.y);
     return box;
-}
-
-// The components a contact or pointer call goes to, taken before any of them runs, so that a callback
-// that adds, removes or destroys components cannot upset the loop. The transform has no handlers.
-std::vector<Ref<Component>> Receivers(const Object& object) {
-    std::vector<Ref<Component>> out;
-    const auto& components = object.Components();
-    out.reserve(components.size());
-    for (std::size_t i = 1; i < components.size(); ++i) out.emplace_back(components[i].get());
-    return out;
 }
 
 bool Receives(const Component* c) noexcept {

@@ -4,6 +4,7 @@
 
 #include "engine/core/ErrorBoundary.h"
 #include "engine/core/Object.h"
+#include "engine/core/Receivers.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
@@ -17,10 +18,7 @@ using Handler = void (Component::*)();
 void Send(const Ref<Object>& target, Handler handler, const char* what) {
     Object* object = target.Get();
     if (object == nullptr || !object->ActiveInHierarchy()) return;
-    std::vector<Ref<Component>> receivers;
-    const auto& components = object->Components();
-    for (std::size_t i = 1; i < components.size(); ++i) receivers.emplace_back(components[i].get());
-    for (const Ref<Component>& ref : receivers) {
+    for (const Ref<Component>& ref : Receivers(*object)) {
         Component* c = ref.Get();
         if (c == nullptr || c->IsBeingDestroyed()) continue;
         Guarded(c, what, [&] { (c->*handler)(); });

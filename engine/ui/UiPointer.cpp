@@ -6,6 +6,7 @@
 #include "engine/core/ErrorBoundary.h"
 #include "engine/core/Object.h"
 #include "engine/core/PointerEvent.h"
+#include "engine/core/Receivers.h"
 #include "engine/input/Input.h"
 #include "engine/physics/WorldPointer.h"
 #include "engine/render/Camera.h"
@@ -69,10 +70,7 @@ using Handler = void (Component::*)(const PointerEvent&);
 void Send(const Ref<Object>& target, Handler handler, const PointerEvent& event, const char* what) {
     Object* object = target.Get();
     if (object == nullptr || !object->ActiveInHierarchy()) return;
-    std::vector<Ref<Component>> receivers;
-    const auto& components = object->Components();
-    for (std::size_t i = 1; i < components.size(); ++i) receivers.emplace_back(components[i].get());
-    for (const Ref<Component>& ref : receivers) {
+    for (const Ref<Component>& ref : Receivers(*object)) {
         Component* c = ref.Get();
         if (!Live(c)) continue;
         Guarded(c, what, [&] { (c->*handler)(event); });

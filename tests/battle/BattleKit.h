@@ -3,6 +3,7 @@
 #include <string>
 
 #include "battle/BaseUnit.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/CircleCollider.h"
 #include "engine/testing/World.h"
@@ -21,6 +22,17 @@ inline BaseUnit& AddUnit(engine::testing::World& world, const std::string& name,
     auto& unit = object.AddComponent<BaseUnit>();
     unit._health = health;
     return unit;
+}
+
+/// The animation controller every enemy carries, with its five parameters.
+inline engine::Animator& AddEnemyAnimator(engine::Object& object) {
+    auto& animator = object.AddComponent<engine::Animator>();
+    animator.parameters = {{"Walking", engine::AnimatorParameterType::Bool},
+                           {"Attack", engine::AnimatorParameterType::Trigger},
+                           {"Shoot", engine::AnimatorParameterType::Bool},
+                           {"Hit", engine::AnimatorParameterType::Trigger},
+                           {"Death", engine::AnimatorParameterType::Trigger}};
+    return animator;
 }
 
 }  // namespace battle::testing

@@ -101,12 +101,7 @@ public:
         Object& object = world.Create(name);
         object.SetTag("Enemy");
         object.GetTransform().SetPosition(at);
-        auto& animator = object.AddComponent<engine::Animator>();
-        animator.parameters = {{"Walking", engine::AnimatorParameterType::Bool},
-                               {"Attack", engine::AnimatorParameterType::Trigger},
-                               {"Shoot", engine::AnimatorParameterType::Bool},
-                               {"Hit", engine::AnimatorParameterType::Trigger},
-                               {"Death", engine::AnimatorParameterType::Trigger}};
+        auto& animator = battle::testing::AddEnemyAnimator(object);
         object.AddComponent<battle::LookAtTarget>();
         auto& enemy = object.AddComponent<battle::EnemyScript>();
         enemy._health = health;

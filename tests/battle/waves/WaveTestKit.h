@@ -24,6 +24,7 @@
 #include "engine/testing/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "tests/battle/BattleKit.h"
 
 namespace wavetest {
 
@@ -63,12 +64,7 @@ inline std::unique_ptr<Object> MakeEnemyTemplate(const std::string& name, float 
                                                  std::vector<battle::DamageResistance> resistances = {}) {
     auto root = Object::Make(name);
     root->SetTag("Enemy");
-    auto& animator = root->AddComponent<engine::Animator>();
-    animator.parameters = {{"Walking", engine::AnimatorParameterType::Bool},
-                           {"Attack", engine::AnimatorParameterType::Trigger},
-                           {"Shoot", engine::AnimatorParameterType::Bool},
-                           {"Hit", engine::AnimatorParameterType::Trigger},
-                           {"Death", engine::AnimatorParameterType::Trigger}};
+    auto& animator = battle::testing::AddEnemyAnimator(*root);
     root->AddComponent<battle::LookAtTarget>();
     auto& enemy = root->AddComponent<battle::EnemyScript>();
     enemy._speed = speed;

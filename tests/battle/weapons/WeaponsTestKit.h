@@ -65,12 +65,7 @@ public:
         object.SetTag("Enemy");
         object.SetLayer(layer);
         object.GetTransform().SetPosition(at);
-        auto& animator = object.AddComponent<engine::Animator>();
-        animator.parameters = {{"Walking", engine::AnimatorParameterType::Bool},
-                               {"Attack", engine::AnimatorParameterType::Trigger},
-                               {"Shoot", engine::AnimatorParameterType::Bool},
-                               {"Hit", engine::AnimatorParameterType::Trigger},
-                               {"Death", engine::AnimatorParameterType::Trigger}};
+        auto& animator = battle::testing::AddEnemyAnimator(object);
         auto& enemy = object.AddComponent<battle::EnemyScript>();
         enemy._health = health;
         enemy._animator = &animator;
