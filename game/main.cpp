@@ -61,14 +61,23 @@ long long FramesFor(double seconds, double frame) {
     return std::max(1LL, static_cast<long long>(std::ceil(seconds / frame - 1e-9)));
 }
 
-void RunHeadless(engine::Engine& engine, const gatewatch::Options& options) {
-    const double frame = 1.0 / options.fps;
-    const long long frames = FramesFor(options.seconds.value_or(kDefaultHeadlessSeconds), frame);
+// Plays `frames` frames of `frame` seconds with no player: once a level waits at its start panel it is
+// started (there is no frame after the last to start it for). `beforeFrame(last)` runs before each one.
+template <class F>
+void PlayUnattended(engine::Engine& engine, long long frames, double frame, F&& beforeFrame) {
     for (long long i = 0; i < frames && !g_stopRequested; ++i) {
+        const bool last = i + 1 == frames;
+        beforeFrame(last);
         engine.Step(frame);
         engine::Input::EndFrame();
-        StartLevelIfWaiting();
+        if (!last) StartLevelIfWaiting();
     }
+}
+
+void RunHeadless(engine::Engine& engine, const gatewatch::Options& options) {
+    const double frame = 1.0 / options.fps;
+    PlayUnattended(engine, FramesFor(options.seconds.value_or(kDefaultHeadlessSeconds), frame), frame,
+                   [](bool) {});
 }
 
 int RunScreenshot(engine::Engine& engine, const gatewatch::Options& options,
@@ -77,17 +86,11 @@ int RunScreenshot(engine::Engine& engine, const gatewatch::Options& options,
     auto renderer = engine::SdlRenderer::OpenOffscreen(kWidth, kHeight, RenderOptions(contentDir), error);
     if (!renderer) return Fail(error);
     engine.AddSystem(*renderer);
-    renderer->SetDrawing(false);
     const double frame = 1.0 / options.fps;
     // With no --seconds the picture is of the first frame.
     const long long frames = options.seconds ? FramesFor(*options.seconds, frame) : 1;
-    for (long long i = 0; i < frames && !g_stopRequested; ++i) {
-        // Only the last frame is drawn; the ones before it only play.
-        renderer->SetDrawing(i + 1 == frames);
-        engine.Step(frame);
-        engine::Input::EndFrame();
-        if (i + 1 < frames) StartLevelIfWaiting();
-    }
+    // Only the last frame is drawn; the ones before it only play.
+    PlayUnattended(engine, frames, frame, [&](bool last) { renderer->SetDrawing(last); });
     engine.RemoveSystem(*renderer);
     if (!renderer->SavePng(options.screenshot, error)) return Fail(error);
     std::cerr << "gatewatch: wrote " << options.screenshot << " (" << renderer->Width() << " x "

@@ -96,6 +96,7 @@ struct SdlRenderer::Backend {
     };
     std::unordered_map<const Sprite*, SpriteArt> spriteTextures;
     std::unordered_map<std::string, TextEntry> texts;
+    std::unordered_map<std::string, int> labelWidths;  // names at the largest label size, in pixels
     std::uint64_t frame = 0;
     int width = 0;
     int height = 0;
@@ -314,11 +315,18 @@ struct SdlRenderer::Backend {
     int LabelSize(const std::string& text, float width, float height) {
         constexpr int kLargest = 14;
         constexpr int kSmallest = 7;
-        TTF_Font* font = Font(kLargest);
-        int w = 0;
-        int h = 0;
-        if (text.empty() || font == nullptr || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0 || w <= 0)
-            return 0;
+        if (text.empty()) return 0;
+        // Names are few and drawn every frame: each is measured once.
+        auto known = labelWidths.find(text);
+        if (known == labelWidths.end()) {
+            TTF_Font* font = Font(kLargest);
+            int measured = 0;
+            int h = 0;
+            if (font == nullptr || TTF_SizeUTF8(font, text.c_str(), &measured, &h) != 0) measured = 0;
+            known = labelWidths.emplace(text, measured).first;
+        }
+        const int w = known->second;
+        if (w <= 0) return 0;
         const float fit = std::min(static_cast<float>(kLargest) * width / static_cast<float>(w), height);
         const int size = std::min(kLargest, static_cast<int>(fit));
         return size >= kSmallest ? size : 0;
