@@ -10,11 +10,11 @@ namespace gatewatch {
 
 /// What the command line asks of one run of the game.
 struct Options {
-    std::string contentDir;   ///< empty: the built-in default
-    std::string prefsDir;     ///< empty: the user's data folder
+    std::string contentDir;    ///< empty: the built-in default
+    std::string prefsDir;      ///< empty: the user's data folder
     std::optional<int> scene;  ///< absent: the level map, or the first level while there is no map
     bool headless = false;
-    std::string screenshot;          ///< a PNG file: draw the frame at `seconds` off-screen into it and stop
+    std::string screenshot;         ///< a PNG file: draw the frame at `seconds` off-screen into it and stop
     std::optional<double> seconds;  ///< absent: headless runs a default span, a window runs until closed
     double fps = 60.0;
     std::optional<std::uint64_t> seed;

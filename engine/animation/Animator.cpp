@@ -52,9 +52,15 @@ float Read(const std::unordered_map<std::string, float>& values, std::string_vie
 
 }  // namespace
 
-bool Animator::GetBool(std::string_view name) const { return Read(m_values, name) != 0.0f; }
-int Animator::GetInteger(std::string_view name) const { return static_cast<int>(Read(m_values, name)); }
-float Animator::GetFloat(std::string_view name) const { return Read(m_values, name); }
+bool Animator::GetBool(std::string_view name) const {
+    return Read(m_values, name) != 0.0f;
+}
+int Animator::GetInteger(std::string_view name) const {
+    return static_cast<int>(Read(m_values, name));
+}
+float Animator::GetFloat(std::string_view name) const {
+    return Read(m_values, name);
+}
 
 bool Animator::IsTriggerSet(std::string_view name) const {
     for (const AnimatorParameter& p : parameters)
@@ -64,7 +70,8 @@ bool Animator::IsTriggerSet(std::string_view name) const {
 
 int Animator::TriggerCount(std::string_view name) const {
     int count = 0;
-    for (const Call& c : m_history) count += (c.type == AnimatorParameterType::Trigger && c.parameter == name) ? 1 : 0;
+    for (const Call& c : m_history)
+        count += (c.type == AnimatorParameterType::Trigger && c.parameter == name) ? 1 : 0;
     return count;
 }
 

@@ -1,7 +1,5 @@
 #include "engine/content/ContentLoader.h"
 
-#include "engine/content/JsonPointer.h"
-
 #include <exception>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -11,6 +9,7 @@
 
 #include "engine/content/ContentRegistry.h"
 #include "engine/content/FieldReader.h"
+#include "engine/content/JsonPointer.h"
 #include "engine/content/PersistentCall.h"
 #include "engine/core/Component.h"
 #include "engine/core/ErrorBoundary.h"

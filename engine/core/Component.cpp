@@ -7,11 +7,17 @@
 
 namespace engine {
 
-Transform& Component::GetTransform() const noexcept { return m_object->GetTransform(); }
+Transform& Component::GetTransform() const noexcept {
+    return m_object->GetTransform();
+}
 
-const std::string& Component::Name() const noexcept { return m_object->Name(); }
+const std::string& Component::Name() const noexcept {
+    return m_object->Name();
+}
 
-bool Component::IsActiveAndEnabled() const noexcept { return m_enabled && m_object->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const noexcept {
+    return m_enabled && m_object->ActiveInHierarchy();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled == m_enabled) return;

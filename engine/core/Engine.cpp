@@ -43,7 +43,9 @@ Engine::~Engine() {
     g_current = m_previous;
 }
 
-Engine* Engine::Current() noexcept { return g_current; }
+Engine* Engine::Current() noexcept {
+    return g_current;
+}
 
 Engine& Engine::Get() {
     if (g_current == nullptr) throw MissingReference("no engine is running");
@@ -51,10 +53,13 @@ Engine& Engine::Get() {
 }
 
 void Engine::AddSystem(EngineSystem& system) {
-    if (std::find(m_systems.begin(), m_systems.end(), &system) == m_systems.end()) m_systems.push_back(&system);
+    if (std::find(m_systems.begin(), m_systems.end(), &system) == m_systems.end())
+        m_systems.push_back(&system);
 }
 
-void Engine::RemoveSystem(EngineSystem& system) { std::erase(m_systems, &system); }
+void Engine::RemoveSystem(EngineSystem& system) {
+    std::erase(m_systems, &system);
+}
 
 void Engine::Notify(FramePhase phase) {
     const auto systems = m_systems;
@@ -163,7 +168,8 @@ void Engine::RunDeferredDestruction() {
             if (Object* o = ref.Get()) DestroyNow(*o);
     }
     if (!m_pendingDestroyObjects.empty() || !m_pendingDestroyComponents.empty())
-        Log::Error("Destroy: destruction callbacks keep destroying more objects; the rest waits for the next frame");
+        Log::Error(
+            "Destroy: destruction callbacks keep destroying more objects; the rest waits for the next frame");
     PurgeFreed();
 }
 
@@ -179,8 +185,8 @@ void Engine::WakeComponent(Component& c) {
         m_pendingStart.push_back(&c);
     }
     Guarded(&c, "Awake", [&c] { c.Awake(); });
-    if (c.IsAlive() && c.m_enabled && !c.m_enableCalled && !c.m_destroyRequested && !c.m_object->IsBeingDestroyed() &&
-        c.m_object->ActiveInHierarchy()) {
+    if (c.IsAlive() && c.m_enabled && !c.m_enableCalled && !c.m_destroyRequested &&
+        !c.m_object->IsBeingDestroyed() && c.m_object->ActiveInHierarchy()) {
         c.m_enableCalled = true;
         Guarded(&c, "OnEnable", [&c] { c.OnEnable(); });
     }
@@ -365,7 +371,8 @@ void Engine::Destroy(Object& object, float seconds) {
         Destroy(object);
         return;
     }
-    m_delayed.push_back(DelayedDestroy{Ref<Object>(&object), m_clock.gameTime + static_cast<double>(seconds)});
+    m_delayed.push_back(
+        DelayedDestroy{Ref<Object>(&object), m_clock.gameTime + static_cast<double>(seconds)});
 }
 
 void Engine::Destroy(Component& component) {
@@ -385,7 +392,8 @@ void Engine::DestroyImmediate(Object& object) {
 
 void Engine::DontDestroyOnLoad(Object& object) {
     Object& root = object.Root();
-    if (&root != &object) Log::Warning("DontDestroyOnLoad: " + object.Name() + " is not a root; its root is kept");
+    if (&root != &object)
+        Log::Warning("DontDestroyOnLoad: " + object.Name() + " is not a root; its root is kept");
     Scene* scene = root.GetScene();
     if (scene == nullptr || scene == m_kept.get()) return;
     m_kept->AddRoot(scene->ReleaseRoot(root));
@@ -426,7 +434,8 @@ void Engine::DestroyNow(Object& object, bool detach) {
     std::unique_ptr<Object> owned;
     if (Object* parent = object.m_parent) {
         auto& siblings = parent->m_children;
-        auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &object; });
+        auto it =
+            std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &object; });
         if (it != siblings.end()) {
             owned = std::move(*it);
             siblings.erase(it);
@@ -446,7 +455,8 @@ void Engine::DestroyAllRoots(Scene& scene) {
             if (Object* o = ref.Get()) DestroyNow(*o, false);
         // One sweep instead of one search per root keeps a large teardown linear.
         auto& list = scene.m_roots;
-        auto keep = std::stable_partition(list.begin(), list.end(), [](const auto& r) { return r->IsAlive(); });
+        auto keep =
+            std::stable_partition(list.begin(), list.end(), [](const auto& r) { return r->IsAlive(); });
         for (auto it = keep; it != list.end(); ++it) {
             (*it)->m_scene = nullptr;
             m_graveyard.push_back(std::move(*it));
@@ -463,7 +473,8 @@ void Engine::DestroyComponentNow(Component& component) {
         Guarded(&component, "OnDisable", [&] { component.OnDisable(); });
     }
     const auto systems = m_systems;
-    for (EngineSystem* s : systems) Guarded(nullptr, "destruction", [&] { s->OnComponentDestroyed(component); });
+    for (EngineSystem* s : systems)
+        Guarded(nullptr, "destruction", [&] { s->OnComponentDestroyed(component); });
     if (component.m_awoken) Guarded(&component, "OnDestroy", [&] { component.OnDestroy(); });
     component.MarkDestroyed();
     auto& list = component.m_object->m_components;
@@ -489,7 +500,9 @@ void Engine::PurgeFreed() {
 // ---------------------------------------------------------------------------------------------
 // Scenes
 
-void Engine::LoadScene(int buildIndex) { m_pendingLoad = buildIndex; }
+void Engine::LoadScene(int buildIndex) {
+    m_pendingLoad = buildIndex;
+}
 
 void Engine::LoadScene(const std::string& name) {
     if (m_source != nullptr)
@@ -509,7 +522,9 @@ void Engine::RunPendingSceneLoad() {
     if (!SwitchScene(index, error)) Log::Error("LoadScene: " + error);
 }
 
-bool Engine::LoadSceneNow(int buildIndex, std::string& error) { return SwitchScene(buildIndex, error); }
+bool Engine::LoadSceneNow(int buildIndex, std::string& error) {
+    return SwitchScene(buildIndex, error);
+}
 
 bool Engine::SwitchScene(int buildIndex, std::string& error) {
     if (m_source == nullptr) {

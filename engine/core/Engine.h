@@ -21,7 +21,18 @@ class Component;
 class Transform;
 
 /// The phases of one frame, in the order Engine::Step runs them.
-enum class FramePhase { Input, Start, Contacts, Update, Routines, LateUpdate, Destroy, SceneLoad, Present, EndOfFrame };
+enum class FramePhase {
+    Input,
+    Start,
+    Contacts,
+    Update,
+    Routines,
+    LateUpdate,
+    Destroy,
+    SceneLoad,
+    Present,
+    EndOfFrame
+};
 
 /// A service that runs at fixed phases of the frame (routines, physics, input, backends, preferences)
 /// and is told when objects stop being active or are destroyed.
@@ -189,13 +200,21 @@ private:
 };
 
 /// Shorthands for game code, on the running engine.
-inline void Destroy(Object& object) { Engine::Get().Destroy(object); }
-inline void Destroy(Object& object, float seconds) { Engine::Get().Destroy(object, seconds); }
-inline void Destroy(Component& component) { Engine::Get().Destroy(component); }
+inline void Destroy(Object& object) {
+    Engine::Get().Destroy(object);
+}
+inline void Destroy(Object& object, float seconds) {
+    Engine::Get().Destroy(object, seconds);
+}
+inline void Destroy(Component& component) {
+    Engine::Get().Destroy(component);
+}
 inline Object& Instantiate(const Object& original, Transform* parent = nullptr) {
     return Engine::Get().Instantiate(original, parent);
 }
-inline Random& GetRandom() { return Engine::Get().GetRandom(); }
+inline Random& GetRandom() {
+    return Engine::Get().GetRandom();
+}
 
 /// Sequence numbers in creation order, shared by objects and components.
 [[nodiscard]] std::uint64_t NextSequence() noexcept;

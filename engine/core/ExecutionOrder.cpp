@@ -32,7 +32,9 @@ int ExecutionOrder::Of(std::type_index type) {
     return it == orders.end() ? 0 : it->second;
 }
 
-int ExecutionOrder::Of(const Component& component) { return Of(std::type_index(typeid(component))); }
+int ExecutionOrder::Of(const Component& component) {
+    return Of(std::type_index(typeid(component)));
+}
 
 std::vector<ExecutionOrder::Row> ExecutionOrder::Table() {
     std::vector<Row> rows;
@@ -40,8 +42,9 @@ std::vector<ExecutionOrder::Row> ExecutionOrder::Table() {
         const auto* entry = TypeRegistry::Instance().Find(type);
         rows.push_back(Row{entry != nullptr ? entry->name : GetTable().labels[type], order});
     }
-    std::sort(rows.begin(), rows.end(),
-              [](const Row& a, const Row& b) { return a.order != b.order ? a.order < b.order : a.label < b.label; });
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        return a.order != b.order ? a.order < b.order : a.label < b.label;
+    });
     return rows;
 }
 

@@ -2,7 +2,6 @@
 
 #include <iostream>
 
-
 namespace engine {
 namespace {
 
@@ -21,9 +20,12 @@ LogState& State() {
 
 const char* ToString(LogLevel level) noexcept {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -65,9 +67,17 @@ void Log::BeginCapture() {
     State().capturing = true;
     State().captured.clear();
 }
-void Log::EndCapture() { State().capturing = false; }
-const std::vector<LogEntry>& Log::Captured() noexcept { return State().captured; }
-void Log::ClearCaptured() noexcept { State().captured.clear(); }
-void Log::SetEchoInfo(bool echo) noexcept { State().echoInfo = echo; }
+void Log::EndCapture() {
+    State().capturing = false;
+}
+const std::vector<LogEntry>& Log::Captured() noexcept {
+    return State().captured;
+}
+void Log::ClearCaptured() noexcept {
+    State().captured.clear();
+}
+void Log::SetEchoInfo(bool echo) noexcept {
+    State().echoInfo = echo;
+}
 
 }  // namespace engine

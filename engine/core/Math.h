@@ -17,8 +17,16 @@ struct Vector2 {
     constexpr Vector2 operator-() const noexcept { return {-x, -y}; }
     constexpr Vector2 operator*(float s) const noexcept { return {x * s, y * s}; }
     constexpr Vector2 operator/(float s) const noexcept { return {x / s, y / s}; }
-    constexpr Vector2& operator+=(Vector2 o) noexcept { x += o.x; y += o.y; return *this; }
-    constexpr Vector2& operator-=(Vector2 o) noexcept { x -= o.x; y -= o.y; return *this; }
+    constexpr Vector2& operator+=(Vector2 o) noexcept {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    constexpr Vector2& operator-=(Vector2 o) noexcept {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
     constexpr bool operator==(const Vector2&) const = default;
 
     [[nodiscard]] float Length() const noexcept { return std::sqrt(x * x + y * y); }
@@ -41,8 +49,18 @@ struct Vector3 {
     constexpr Vector3 operator-() const noexcept { return {-x, -y, -z}; }
     constexpr Vector3 operator*(float s) const noexcept { return {x * s, y * s, z * s}; }
     constexpr Vector3 operator/(float s) const noexcept { return {x / s, y / s, z / s}; }
-    constexpr Vector3& operator+=(const Vector3& o) noexcept { x += o.x; y += o.y; z += o.z; return *this; }
-    constexpr Vector3& operator-=(const Vector3& o) noexcept { x -= o.x; y -= o.y; z -= o.z; return *this; }
+    constexpr Vector3& operator+=(const Vector3& o) noexcept {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    constexpr Vector3& operator-=(const Vector3& o) noexcept {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
     constexpr bool operator==(const Vector3&) const = default;
 
     [[nodiscard]] constexpr Vector2 XY() const noexcept { return {x, y}; }
@@ -53,13 +71,16 @@ struct Vector3 {
         const float length = Length();
         return length > 1e-5f ? *this / length : Vector3{};
     }
-    [[nodiscard]] static float Distance(const Vector3& a, const Vector3& b) noexcept { return (a - b).Length(); }
+    [[nodiscard]] static float Distance(const Vector3& a, const Vector3& b) noexcept {
+        return (a - b).Length();
+    }
     [[nodiscard]] static constexpr Vector3 Scale(const Vector3& a, const Vector3& b) noexcept {
         return {a.x * b.x, a.y * b.y, a.z * b.z};
     }
     [[nodiscard]] static constexpr Vector3 One() noexcept { return {1.0f, 1.0f, 1.0f}; }
     /// Moves from current towards target by at most maxDelta, never past it.
-    [[nodiscard]] static Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDelta) noexcept {
+    [[nodiscard]] static Vector3 MoveTowards(const Vector3& current, const Vector3& target,
+                                             float maxDelta) noexcept {
         const Vector3 delta = target - current;
         const float sqr = delta.SqrLength();
         if (sqr == 0.0f || (maxDelta >= 0.0f && sqr <= maxDelta * maxDelta)) return target;
@@ -91,7 +112,8 @@ struct Quaternion {
     /// Rotates a vector.
     [[nodiscard]] constexpr Vector3 Rotate(const Vector3& v) const noexcept {
         const Vector3 u{x, y, z};
-        const Vector3 t{2.0f * (u.y * v.z - u.z * v.y), 2.0f * (u.z * v.x - u.x * v.z), 2.0f * (u.x * v.y - u.y * v.x)};
+        const Vector3 t{2.0f * (u.y * v.z - u.z * v.y), 2.0f * (u.z * v.x - u.x * v.z),
+                        2.0f * (u.x * v.y - u.y * v.x)};
         const Vector3 c{u.y * t.z - u.z * t.y, u.z * t.x - u.x * t.z, u.x * t.y - u.y * t.x};
         return v + t * w + c;
     }

@@ -24,9 +24,13 @@ Object::~Object() {
     while (!m_components.empty()) m_components.pop_back();
 }
 
-std::unique_ptr<Object> Object::Make(std::string name) { return std::unique_ptr<Object>(new Object(std::move(name))); }
+std::unique_ptr<Object> Object::Make(std::string name) {
+    return std::unique_ptr<Object>(new Object(std::move(name)));
+}
 
-bool Object::IsRemoved(const Component& c) noexcept { return !c.IsAlive(); }
+bool Object::IsRemoved(const Component& c) noexcept {
+    return !c.IsAlive();
+}
 
 bool Object::ActiveInHierarchy() const noexcept {
     for (const Object* o = this; o != nullptr; o = o->m_parent)
@@ -52,7 +56,9 @@ bool Object::IsBeingDestroyed() const noexcept {
     return false;
 }
 
-Transform& Object::GetTransform() const noexcept { return static_cast<Transform&>(*m_components.front()); }
+Transform& Object::GetTransform() const noexcept {
+    return static_cast<Transform&>(*m_components.front());
+}
 
 void Object::SetActive(bool active) {
     if (active == m_activeSelf) return;
@@ -81,8 +87,8 @@ Component& Object::AddComponent(std::unique_ptr<Component> component) {
 }
 
 std::size_t Object::SiblingIndex() const noexcept {
-    const auto& list = m_parent != nullptr ? m_parent->m_children
-                                           : (m_scene != nullptr ? m_scene->Roots() : m_children);
+    const auto& list =
+        m_parent != nullptr ? m_parent->m_children : (m_scene != nullptr ? m_scene->Roots() : m_children);
     for (std::size_t i = 0; i < list.size(); ++i)
         if (list[i].get() == this) return i;
     return 0;

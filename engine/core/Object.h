@@ -99,7 +99,9 @@ public:
     Component& AddComponent(std::unique_ptr<Component> component);
 
     /// All components, the transform first. Removed ones are still listed until the end of the frame.
-    [[nodiscard]] const std::vector<std::unique_ptr<Component>>& Components() const noexcept { return m_components; }
+    [[nodiscard]] const std::vector<std::unique_ptr<Component>>& Components() const noexcept {
+        return m_components;
+    }
 
     [[nodiscard]] Object* Parent() const noexcept { return m_parent; }
     [[nodiscard]] std::size_t ChildCount() const noexcept { return m_children.size(); }
@@ -134,7 +136,7 @@ private:
     int m_layer = 0;
     bool m_activeSelf = true;
     bool m_destroyRequested = false;
-    Scene* m_scene = nullptr;   // set on roots; children ask their root
+    Scene* m_scene = nullptr;  // set on roots; children ask their root
     Object* m_parent = nullptr;
     std::vector<std::unique_ptr<Component>> m_components;
     std::vector<std::unique_ptr<Object>> m_children;

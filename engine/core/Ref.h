@@ -51,8 +51,8 @@ public:
     Ref(T& target) : Ref(&target) {}  // NOLINT
 
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : m_life(other.LifeRecord()), m_target(other.Unchecked()) {}  // NOLINT
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : m_life(other.LifeRecord()), m_target(other.Unchecked()) {}  // NOLINT
 
     /// Whether the target exists and has not been destroyed.
     [[nodiscard]] bool IsSet() const noexcept { return m_target != nullptr && m_life->alive; }
@@ -89,8 +89,9 @@ public:
 
 private:
     T* Checked() const {
-        if (!IsSet()) throw MissingReference(std::string("missing reference to a destroyed or unset ") +
-                                             (m_target == nullptr ? "target" : "object"));
+        if (!IsSet())
+            throw MissingReference(std::string("missing reference to a destroyed or unset ") +
+                                   (m_target == nullptr ? "target" : "object"));
         return m_target;
     }
 

@@ -40,8 +40,7 @@ public:
     /// Adds a member function as listener; it can be removed by the same pair, and it is bound to the
     /// object's lifetime when the object is a scene object or component.
     template <class C, class M>
-        requires std::is_member_function_pointer_v<M>
-    Token Subscribe(C* object, M method) {
+    requires std::is_member_function_pointer_v<M> Token Subscribe(C* object, M method) {
         std::shared_ptr<LifeHandle> life;
         if constexpr (std::is_base_of_v<Tracked, C>) life = object->Life();
         return Add([object, method](Args... args) { (object->*method)(args...); }, std::move(life),
@@ -55,10 +54,11 @@ public:
 
     /// Removes every subscription of this object and member function.
     template <class C, class M>
-        requires std::is_member_function_pointer_v<M>
+    requires std::is_member_function_pointer_v<M>
     void Unsubscribe(C* object, M method) {
         const auto id = MemberIdentity(object, method);
-        std::erase_if(m_slots, [&id](const std::shared_ptr<Slot>& s) { return !id.empty() && s->identity == id; });
+        std::erase_if(m_slots,
+                      [&id](const std::shared_ptr<Slot>& s) { return !id.empty() && s->identity == id; });
     }
 
     /// Calls every listener of the snapshot with these arguments.

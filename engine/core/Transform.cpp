@@ -10,12 +10,13 @@
 namespace engine {
 namespace {
 
-float SafeDivide(float a, float b) noexcept { return b == 0.0f ? 0.0f : a / b; }
+float SafeDivide(float a, float b) noexcept {
+    return b == 0.0f ? 0.0f : a / b;
+}
 
 Vector3 DivideScale(const Vector3& v, const Vector3& s) noexcept {
     return {SafeDivide(v.x, s.x), SafeDivide(v.y, s.y), SafeDivide(v.z, s.z)};
 }
-
 
 }  // namespace
 
@@ -61,13 +62,21 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const noexcept {
     return DivideScale(Rotation().Inverse().Rotate(world - Position()), LossyScale());
 }
 
-std::size_t Transform::ChildCount() const noexcept { return GetObject().ChildCount(); }
+std::size_t Transform::ChildCount() const noexcept {
+    return GetObject().ChildCount();
+}
 
-Transform& Transform::GetChild(std::size_t index) const { return GetObject().Child(index).GetTransform(); }
+Transform& Transform::GetChild(std::size_t index) const {
+    return GetObject().Child(index).GetTransform();
+}
 
-std::size_t Transform::GetSiblingIndex() const noexcept { return GetObject().SiblingIndex(); }
+std::size_t Transform::GetSiblingIndex() const noexcept {
+    return GetObject().SiblingIndex();
+}
 
-Transform& Transform::Root() const noexcept { return GetObject().Root().GetTransform(); }
+Transform& Transform::Root() const noexcept {
+    return GetObject().Root().GetTransform();
+}
 
 bool Transform::IsChildOf(const Transform& other) const noexcept {
     for (const Transform* t = this; t != nullptr; t = t->Parent())
@@ -77,8 +86,9 @@ bool Transform::IsChildOf(const Transform& other) const noexcept {
 
 void Transform::SetSiblingIndex(std::size_t index) {
     Object& self = GetObject();
-    auto& list = self.m_parent != nullptr ? self.m_parent->m_children
-                                          : (self.m_scene != nullptr ? self.m_scene->m_roots : self.m_children);
+    auto& list = self.m_parent != nullptr
+                     ? self.m_parent->m_children
+                     : (self.m_scene != nullptr ? self.m_scene->m_roots : self.m_children);
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &self; });
     if (it == list.end()) return;
     auto owned = std::move(*it);
@@ -112,7 +122,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     std::unique_ptr<Object> owned;
     if (oldParent != nullptr) {
         auto& siblings = oldParent->m_children;
-        auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &self; });
+        auto it =
+            std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &self; });
         owned = std::move(*it);
         siblings.erase(it);
         self.m_parent = nullptr;

@@ -18,24 +18,42 @@ InputState& S() {
     return state;
 }
 
-int K(Key key) noexcept { return static_cast<int>(key); }
+int K(Key key) noexcept {
+    return static_cast<int>(key);
+}
 
 }  // namespace
 
-Vector2 Input::MousePosition() noexcept { return S().mouse; }
-bool Input::GetMouseButton(int button) noexcept { return S().buttonsHeld.count(button) > 0; }
-bool Input::GetMouseButtonDown(int button) noexcept { return S().buttonsDown.count(button) > 0; }
-bool Input::GetMouseButtonUp(int button) noexcept { return S().buttonsUp.count(button) > 0; }
-bool Input::GetKey(Key key) noexcept { return S().keysHeld.count(K(key)) > 0; }
-bool Input::GetKeyDown(Key key) noexcept { return S().keysDown.count(K(key)) > 0; }
-bool Input::GetKeyUp(Key key) noexcept { return S().keysUp.count(K(key)) > 0; }
+Vector2 Input::MousePosition() noexcept {
+    return S().mouse;
+}
+bool Input::GetMouseButton(int button) noexcept {
+    return S().buttonsHeld.count(button) > 0;
+}
+bool Input::GetMouseButtonDown(int button) noexcept {
+    return S().buttonsDown.count(button) > 0;
+}
+bool Input::GetMouseButtonUp(int button) noexcept {
+    return S().buttonsUp.count(button) > 0;
+}
+bool Input::GetKey(Key key) noexcept {
+    return S().keysHeld.count(K(key)) > 0;
+}
+bool Input::GetKeyDown(Key key) noexcept {
+    return S().keysDown.count(K(key)) > 0;
+}
+bool Input::GetKeyUp(Key key) noexcept {
+    return S().keysUp.count(K(key)) > 0;
+}
 
 float Input::GetAxis(const std::string& name) noexcept {
     auto it = S().axes.find(name);
     return it == S().axes.end() ? 0.0f : it->second;
 }
 
-int Input::TouchCount() noexcept { return static_cast<int>(S().touches.size()); }
+int Input::TouchCount() noexcept {
+    return static_cast<int>(S().touches.size());
+}
 
 Touch Input::GetTouch(int index) noexcept {
     if (index < 0 || index >= TouchCount()) return {};
@@ -60,10 +78,16 @@ PrimaryPointer Input::GetPrimaryPointer() noexcept {
     return p;
 }
 
-int Input::ScreenWidth() noexcept { return S().width; }
-int Input::ScreenHeight() noexcept { return S().height; }
+int Input::ScreenWidth() noexcept {
+    return S().width;
+}
+int Input::ScreenHeight() noexcept {
+    return S().height;
+}
 
-void Input::SetMousePosition(Vector2 pixels) noexcept { S().mouse = pixels; }
+void Input::SetMousePosition(Vector2 pixels) noexcept {
+    S().mouse = pixels;
+}
 void Input::PressMouseButton(int button) noexcept {
     if (S().buttonsHeld.insert(button).second) S().buttonsDown.insert(button);
 }
@@ -76,8 +100,12 @@ void Input::PressKey(Key key) noexcept {
 void Input::ReleaseKey(Key key) noexcept {
     if (S().keysHeld.erase(K(key)) > 0) S().keysUp.insert(K(key));
 }
-void Input::SetAxis(const std::string& name, float value) { S().axes[name] = value; }
-void Input::SetTouches(std::vector<Touch> touches) { S().touches = std::move(touches); }
+void Input::SetAxis(const std::string& name, float value) {
+    S().axes[name] = value;
+}
+void Input::SetTouches(std::vector<Touch> touches) {
+    S().touches = std::move(touches);
+}
 void Input::SetScreenSize(int width, int height) noexcept {
     S().width = width > 0 ? width : 1;
     S().height = height > 0 ? height : 1;
@@ -98,6 +126,8 @@ void Input::EndFrame() noexcept {
     }
 }
 
-void Input::Reset() noexcept { S() = InputState{}; }
+void Input::Reset() noexcept {
+    S() = InputState{};
+}
 
 }  // namespace engine

@@ -1,11 +1,11 @@
 #include "engine/localization/StringTable.h"
 
-#include "engine/content/JsonPointer.h"
-
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <utility>
+
+#include "engine/content/JsonPointer.h"
 
 namespace engine {
 namespace {

@@ -18,9 +18,9 @@ public:
         v("size", size);
     }
 
-    std::string file;               ///< image file under content/sprites/, "" for none
+    std::string file;  ///< image file under content/sprites/, "" for none
     Color color{0.8f, 0.8f, 0.8f, 1.0f};
-    Vector2 size{1.0f, 1.0f};       ///< world units at scale 1
+    Vector2 size{1.0f, 1.0f};  ///< world units at scale 1
 };
 
 }  // namespace engine

@@ -16,7 +16,8 @@ namespace {
 
 std::filesystem::path MakeTempFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "gatewatch-world-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::system_error(errno, std::generic_category(), "mkdtemp");
+    if (mkdtemp(pattern.data()) == nullptr)
+        throw std::system_error(errno, std::generic_category(), "mkdtemp");
     return pattern;
 }
 
@@ -55,7 +56,9 @@ void World::RunFor(double seconds, double frame) {
     if (rest > 1e-9) Step(rest);
 }
 
-std::filesystem::path World::ShippedContent() { return std::filesystem::path(GW_SOURCE_DIR) / "content"; }
+std::filesystem::path World::ShippedContent() {
+    return std::filesystem::path(GW_SOURCE_DIR) / "content";
+}
 
 bool World::OpenContent(const std::filesystem::path& folder, std::string& error) {
     m_engine->SetSceneSource(nullptr);
@@ -72,16 +75,22 @@ bool World::OpenContent(const std::filesystem::path& folder, std::string& error)
     return true;
 }
 
-bool World::LoadScene(int buildIndex, std::string& error) { return m_engine->LoadSceneNow(buildIndex, error); }
+bool World::LoadScene(int buildIndex, std::string& error) {
+    return m_engine->LoadSceneNow(buildIndex, error);
+}
 
 ContentLoader& World::Content() {
     if (!m_content) throw MissingReference("World: no content is open");
     return *m_content;
 }
 
-PreferenceStore& World::Prefs() { return m_engine->GetService<PrefsService>().Store(); }
+PreferenceStore& World::Prefs() {
+    return m_engine->GetService<PrefsService>().Store();
+}
 
-void World::ReopenPrefs() { m_engine->GetService<PrefsService>().Open(m_prefsFolder); }
+void World::ReopenPrefs() {
+    m_engine->GetService<PrefsService>().Open(m_prefsFolder);
+}
 
 bool World::Logged(LogLevel level, std::string_view fragment) const {
     for (const LogEntry& e : Log::Captured())
@@ -93,8 +102,8 @@ std::string World::Problems() const {
     std::string out;
     for (const LogEntry& e : Log::Captured())
         if (e.level != LogLevel::Info)
-            out += std::string(ToString(e.level)) + ": " + e.message + (e.context.empty() ? "" : " [" + e.context + "]") +
-                   "\n";
+            out += std::string(ToString(e.level)) + ": " + e.message +
+                   (e.context.empty() ? "" : " [" + e.context + "]") + "\n";
     return out;
 }
 

@@ -31,7 +31,8 @@ public:
 
     /// Runs one frame of `seconds` real time, then clears this frame's input edges.
     void Step(double seconds = 1.0 / 60.0);
-    /// Runs frames of `frame` seconds until `seconds` of real time have passed (the last frame may be shorter).
+    /// Runs frames of `frame` seconds until `seconds` of real time have passed (the last frame may be
+    /// shorter).
     void RunFor(double seconds, double frame = 1.0 / 60.0);
 
     /// A new object at the root of the active scene (live: components added to it wake at once).

@@ -22,7 +22,6 @@ public:
     /// Calls wired in the scene; "remove all listeners" leaves them.
     PersistentCallList onClick;
 
-
     /// A press on the button: dispatches the click when it is interactable, active and enabled.
     void Click();
     /// A pointer click: Click().

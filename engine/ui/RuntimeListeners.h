@@ -15,7 +15,9 @@ public:
     using Token = typename Signal<Args...>::Token;
 
     /// Adds a run-time listener; returns a token to remove it by.
-    Token AddListener(typename Signal<Args...>::Function listener) { return m_listeners.Subscribe(std::move(listener)); }
+    Token AddListener(typename Signal<Args...>::Function listener) {
+        return m_listeners.Subscribe(std::move(listener));
+    }
     /// Adds a member function of a scene object or component as listener, bound to its life.
     template <class C, class M>
     Token AddListener(C* object, M method) {

@@ -56,7 +56,6 @@ public:
     /// Turns rounding on or off; the value is rounded again and notifies when that changed it.
     void SetWholeNumbers(bool wholeNumbers);
 
-
     /// Clamps a loaded value into the loaded range, quietly.
     void OnValidate() override { SetValueWithoutNotify(m_value); }
     /// A press sets the value from the pointer's place.

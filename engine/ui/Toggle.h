@@ -34,7 +34,6 @@ public:
     /// Sets the value without notifying anyone (to show a state the game already knows about).
     void SetIsOnWithoutNotify(bool on) noexcept { m_isOn = on; }
 
-
     /// A press on the toggle: flips the value (notifying) when it is interactable, active and enabled.
     void Click();
     /// A pointer click: Click().

@@ -6,8 +6,8 @@ namespace gatewatch {
 namespace {
 
 TEST(CommandLine, ReadsEveryOption) {
-    auto result = ParseCommandLine({"--content", "c", "--prefs", "p", "--scene", "1", "--headless", "--seconds", "2.5",
-                                    "--fps", "30", "--seed", "18446744073709551615"});
+    auto result = ParseCommandLine({"--content", "c", "--prefs", "p", "--scene", "1", "--headless",
+                                    "--seconds", "2.5", "--fps", "30", "--seed", "18446744073709551615"});
     ASSERT_TRUE(std::holds_alternative<Options>(result)) << std::get<std::string>(result);
     const Options& o = std::get<Options>(result);
     EXPECT_EQ(o.contentDir, "c");

@@ -29,7 +29,8 @@ TEST(ShippedContent, TheMapSceneRunsAndItsObjectsWorkTogether) {
     ASSERT_NE(camera, nullptr);
     Object* gate = world.GetEngine().ActiveScene().Find("Gate");
     ASSERT_NE(gate, nullptr);
-    EXPECT_EQ(Physics::OverlapPoint({-6.0f, 1.4f}).size(), 1u) << "the gate's box stands where the file puts it";
+    EXPECT_EQ(Physics::OverlapPoint({-6.0f, 1.4f}).size(), 1u)
+        << "the gate's box stands where the file puts it";
 
     // A copy shares the sprite asset and brings its own collider.
     Object& copy = world.GetEngine().Instantiate(*gate);

@@ -28,7 +28,8 @@ TEST_F(Lifecycle, AdoptedObjectsAllWakeBeforeAnyStartsAndStartPrecedesFirstUpdat
 
     Journal().clear();
     engine.Step(0.1);
-    EXPECT_EQ(Journal(), (Lines{"a.Start", "b.Start", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+    EXPECT_EQ(Journal(),
+              (Lines{"a.Start", "b.Start", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
 }
 
 TEST_F(Lifecycle, ExecutionOrderRunsLowerClassesFirstThenSceneOrder) {
@@ -81,8 +82,8 @@ TEST_F(Lifecycle, DeactivationDisablesSubtreeAtOnceAndFirstActivationWakes) {
     Journal().clear();
     parent.SetActive(true);
     engine.Step(0.1);
-    EXPECT_EQ(Journal(), (Lines{"parent.OnEnable", "child.OnEnable", "parent.Start", "child.Start", "parent.Update",
-                                "child.Update", "parent.LateUpdate", "child.LateUpdate"}));
+    EXPECT_EQ(Journal(), (Lines{"parent.OnEnable", "child.OnEnable", "parent.Start", "child.Start",
+                                "parent.Update", "child.Update", "parent.LateUpdate", "child.LateUpdate"}));
 }
 
 TEST_F(Lifecycle, DisabledComponentIsAwakenedButNeitherStartsNorUpdatesUntilEnabled) {
@@ -137,7 +138,8 @@ TEST_F(Lifecycle, RemovedComponentGetsNoFurtherCallsAndTheObjectStays) {
     engine.Destroy(gone);
     engine.Step(0.1);
     engine.Step(0.1);
-    EXPECT_EQ(Journal(), (Lines{"o.Update", "o.LateUpdate", "o.OnDisable", "o.OnDestroy", "o.Update", "o.LateUpdate"}));
+    EXPECT_EQ(Journal(),
+              (Lines{"o.Update", "o.LateUpdate", "o.OnDisable", "o.OnDestroy", "o.Update", "o.LateUpdate"}));
     EXPECT_EQ(o.GetComponent<Recorder>(), &keep) << "only the derived-class component is left";
     EXPECT_EQ(o.GetComponents<Recorder>().size(), 1u);
 }

@@ -86,8 +86,8 @@ TEST(Ref, StaticInstanceIsHandedOverAcrossASceneLoad) {
     engine.Step(0.1);
     engine.LoadScene("second");
     engine.Step(0.1);
-    EXPECT_EQ(Singleton::events,
-              (std::vector<std::string>{"manager of first took the role", "manager of second took the role"}));
+    EXPECT_EQ(Singleton::events, (std::vector<std::string>{"manager of first took the role",
+                                                           "manager of second took the role"}));
     ASSERT_TRUE(Singleton::Instance);
     EXPECT_EQ(Singleton::Instance->Name(), "manager of second");
 }

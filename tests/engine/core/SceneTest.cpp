@@ -84,7 +84,8 @@ TEST_F(Scenes, AFailedLoadKeepsTheCurrentSceneAndSaysWhy) {
     EXPECT_EQ(Log::Captured()[2].message, "LoadScene: no scene named \"nowhere\" in the build list");
 }
 
-// A component whose fields are copied by hand-written registration, as the content module does for every class.
+// A component whose fields are copied by hand-written registration, as the content module does for every
+// class.
 struct Linked : Component {
     Ref<Object> target;
     int value = 0;
@@ -93,15 +94,15 @@ struct Linked : Component {
 };
 
 TEST(Instantiate, CopiesTheTreeRemapsInnerReferencesAndWakesInsideTheCall) {
-    TypeRegistry::Instance().Register(TypeRegistry::Entry{
-        "Linked", typeid(Linked), [] { return std::make_unique<Linked>(); },
-        [](const Component& from, Component& to, const CopyContext& context) {
-            const auto& f = static_cast<const Linked&>(from);
-            auto& t = static_cast<Linked&>(to);
-            t.value = f.value;
-            Object* inner = context.Remap(f.target.Get());
-            t.target = inner != nullptr ? Ref<Object>(inner) : f.target;
-        }});
+    TypeRegistry::Instance().Register(
+        TypeRegistry::Entry{"Linked", typeid(Linked), [] { return std::make_unique<Linked>(); },
+                            [](const Component& from, Component& to, const CopyContext& context) {
+                                const auto& f = static_cast<const Linked&>(from);
+                                auto& t = static_cast<Linked&>(to);
+                                t.value = f.value;
+                                Object* inner = context.Remap(f.target.Get());
+                                t.target = inner != nullptr ? Ref<Object>(inner) : f.target;
+                            }});
     Engine engine;
     Object& outside = engine.CreateObject("outside");
     auto templ = Object::Make("enemy");
@@ -118,14 +119,16 @@ TEST(Instantiate, CopiesTheTreeRemapsInnerReferencesAndWakesInsideTheCall) {
     ASSERT_NE(copied, nullptr);
     EXPECT_TRUE(copied->awakeSawValue) << "fields are in place before Awake";
     EXPECT_EQ(copied->target.Get(), &copy.Child(0)) << "reference into the template points into the copy";
-    EXPECT_EQ(copy.Child(0).GetComponent<Linked>()->target.Get(), &outside) << "outside references are shared";
+    EXPECT_EQ(copy.Child(0).GetComponent<Linked>()->target.Get(), &outside)
+        << "outside references are shared";
     EXPECT_EQ(copy.GetTransform().Position(), (Vector3{5, 0, 0})) << "a root copy keeps the world position";
     EXPECT_FALSE(toMuzzle.IsAwake()) << "the template itself never wakes";
 
     Object& parent = engine.CreateObject("parent");
     parent.GetTransform().SetLocalPosition({1, 1, 0});
     Object& child = engine.Instantiate(*templ, &parent.GetTransform());
-    EXPECT_EQ(child.GetTransform().Position(), (Vector3{6, 1, 0})) << "under a parent it keeps its local placement";
+    EXPECT_EQ(child.GetTransform().Position(), (Vector3{6, 1, 0}))
+        << "under a parent it keeps its local placement";
 }
 
 }  // namespace

@@ -17,8 +17,9 @@ TEST(Signal, RaisesOverASnapshotInSubscriptionOrder) {
     Signal<int>::Token second = 0;
     signal.Subscribe([&](int v) {
         calls.push_back("first " + std::to_string(v));
-        signal.Unsubscribe(second);                                     // still called in this raise
-        signal.Subscribe([&](int w) { calls.push_back("late " + std::to_string(w)); });  // from the next raise
+        signal.Unsubscribe(second);  // still called in this raise
+        signal.Subscribe(
+            [&](int w) { calls.push_back("late " + std::to_string(w)); });  // from the next raise
     });
     second = signal.Subscribe([&](int v) { calls.push_back("second " + std::to_string(v)); });
     signal.Raise(1);
