@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "battle/MenuManager.h"
+#include "battle/match/MenuManager.h"
 #include "engine/input/Input.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/testing/World.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "battle/LevelData.h"
+#include "battledata/LevelData.h"
 
 namespace campaign {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "battle/LevelData.h"
+#include "battledata/LevelData.h"
 #include "campaign/LevelSettings.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"

@@ -13,8 +13,6 @@ namespace frontend {
 
 GW_REGISTER_COMPONENT(AudioManager);
 
-engine::Ref<AudioManager> AudioManager::Instance;
-
 namespace {
 
 // The value's name from the content table, or its number when it has none.
@@ -32,12 +30,11 @@ float FadeFraction(float elapsed, float duration) noexcept {
 }  // namespace
 
 void AudioManager::Awake() {
-    if (Instance && Instance.Get() != this) {
+    if (!Instance.Claim(*this)) {
         // The service of an earlier scene goes on; this copy only let the scene run on its own.
         engine::Destroy(GetObject());
         return;
     }
-    Instance = this;
     engine::Engine::Get().DontDestroyOnLoad(GetObject());
 }
 

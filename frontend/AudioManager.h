@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneService.h"
 #include "engine/routines/Routine.h"
 
 namespace frontend {
@@ -46,7 +47,7 @@ public:
     enum class DieType { DEFAULT = 0, WOODEN = 1 };
 
     /// The service; absent until the first one is set up, never cleared.
-    static engine::Ref<AudioManager> Instance;
+    static inline engine::SceneService<AudioManager> Instance;
 
     template <class V>
     void Reflect(V& v);

@@ -1,8 +1,8 @@
 // The game's rows of the execution-order table: Awake, Start, Update and LateUpdate run by these
 // numbers (lower first), ties in scene order. Classes not listed have order 0.
 #include "VeskEngine/ValueSystem/GlobalSettings.h"
-#include "battle/FastForward.h"
-#include "battle/SpawnManager.h"
+#include "battle/match/FastForward.h"
+#include "battle/waves/SpawnManager.h"
 #include "engine/core/ExecutionOrder.h"
 #include "frontend/AudioManager.h"
 

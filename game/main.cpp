@@ -6,7 +6,7 @@
 #include <memory>
 #include <thread>
 
-#include "battle/MenuManager.h"
+#include "battle/match/MenuManager.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/sdl_mixer_backend.h"
 #include "engine/content/ContentLoader.h"

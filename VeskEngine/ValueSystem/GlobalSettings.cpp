@@ -7,13 +7,12 @@
 namespace VeskValueSystem {
 
 void GlobalSettings::Awake() {
-    if (Instance) {
+    if (!Instance.Claim(*this)) {
         engine::Log::Error(
             "Cannot have multiple instances of global settings, use InitGlobalSettings instead", this);
         engine::Destroy(GetObject());
         return;
     }
-    Instance = this;
     Refresh(true);
 }
 

@@ -2,6 +2,7 @@
 
 #include "VeskEngine/ValueSystem/GenericValues.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneService.h"
 
 namespace VeskValueSystem {
 
@@ -17,7 +18,7 @@ public:
 
     /// The global store. Never cleared: once its object is destroyed it tests absent and the next global
     /// store to be set up takes its place.
-    static inline engine::Ref<GlobalSettings> Instance;
+    static inline engine::SceneService<GlobalSettings> Instance;
 
     /// Becomes Instance and builds the table, loading persisted values; a second store removes its object.
     void Awake() override;

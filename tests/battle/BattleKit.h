@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "battle/BaseUnit.h"
+#include "battle/units/BaseUnit.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/CircleCollider.h"

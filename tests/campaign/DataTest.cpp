@@ -5,7 +5,7 @@
 #include <variant>
 #include <vector>
 
-#include "battle/LevelData.h"
+#include "battledata/LevelData.h"
 #include "campaign/Data.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/testing/World.h"

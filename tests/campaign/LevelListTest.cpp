@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "battle/LevelData.h"
+#include "battledata/LevelData.h"
 #include "campaign/Data.h"
 #include "campaign/LevelList.h"
 #include "engine/content/Reflect.h"

@@ -127,7 +127,7 @@ TEST(AudioService, TheFirstServiceOutlivesSceneLoadsAndLaterCopiesRemoveTheirObj
 
     ASSERT_EQ(built.size(), 1u);
     const engine::Ref<AudioManager> first = built[0];
-    ASSERT_EQ(AudioManager::Instance, first);
+    ASSERT_EQ(AudioManager::Instance.Get(), first.Get());
     EXPECT_EQ(first->GetObject().GetScene(), &engine.KeptScene());
     ASSERT_FALSE(engine::AudioSystem::Get().History().empty());
     EXPECT_EQ(engine::AudioSystem::Get().History().back().clip, "map service show");
@@ -145,7 +145,7 @@ TEST(AudioService, TheFirstServiceOutlivesSceneLoadsAndLaterCopiesRemoveTheirObj
     EXPECT_EQ(engine.ActiveScene().Find("Audio"), nullptr);
     EXPECT_EQ(engine.ActiveScene().Find("TempAudio"), nullptr) << "the temporary sound went with its scene";
     EXPECT_EQ(engine.FindObjectsOfType<AudioManager>(true).size(), 1u);
-    EXPECT_EQ(AudioManager::Instance, first);
+    EXPECT_EQ(AudioManager::Instance.Get(), first.Get());
     EXPECT_EQ(engine::AudioSystem::Get().History().back().clip, "map service show")
         << "the level's start asked the first service";
 
@@ -159,7 +159,7 @@ TEST(AudioService, TheFirstServiceOutlivesSceneLoadsAndLaterCopiesRemoveTheirObj
     world.Step();
     ASSERT_EQ(built.size(), 3u);
     EXPECT_FALSE(built[2]);
-    EXPECT_EQ(AudioManager::Instance, first);
+    EXPECT_EQ(AudioManager::Instance.Get(), first.Get());
     EXPECT_TRUE(first->_mainMusicAudioSource->IsPlaying());
     EXPECT_EQ(world.Problems(), "");
 }

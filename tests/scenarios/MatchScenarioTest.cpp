@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "VeskEngine/Localization/LocalizedTextLabel.h"
-#include "battle/BaseUnit.h"
-#include "battle/EnemyScript.h"
-#include "battle/FastForward.h"
-#include "battle/GameManager.h"
-#include "battle/MenuManager.h"
-#include "battle/SpawnManager.h"
+#include "battle/match/FastForward.h"
+#include "battle/match/GameManager.h"
+#include "battle/match/MenuManager.h"
+#include "battle/units/BaseUnit.h"
+#include "battle/waves/EnemyScript.h"
+#include "battle/waves/SpawnManager.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "battle/Damage.h"
-#include "battle/EnemyScript.h"
-#include "battle/LaneScript.h"
-#include "battle/LevelData.h"
-#include "battle/PointScript.h"
-#include "battle/SpawnManager.h"
+#include "battle/points/PointScript.h"
+#include "battle/waves/EnemyScript.h"
+#include "battle/waves/LaneScript.h"
+#include "battle/waves/SpawnManager.h"
+#include "battledata/Damage.h"
+#include "battledata/LevelData.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -141,7 +141,7 @@ public:
             loaded = world.LoadScene(1, error);
         }
         EXPECT_TRUE(loaded) << error;
-        spawner = SpawnManager::Instance().Get();
+        spawner = SpawnManager::Instance.Get();
         if (spawner == nullptr) return;
         spawner->OnWaveChangeAction.Subscribe([this](int index, int count) {
             heard.push_back(Now() + " wave " + std::to_string(index) + " of " + std::to_string(count));

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "battle/FastForward.h"
+#include "battle/match/FastForward.h"
 #include "engine/content/Reflect.h"
 #include "engine/ui/Toggle.h"
 #include "tests/battle/match/MatchTestKit.h"

@@ -5,8 +5,8 @@
 #include <typeindex>
 #include <vector>
 
-#include "battle/EnemyScript.h"
-#include "battle/GameManager.h"
+#include "battle/match/GameManager.h"
+#include "battle/waves/EnemyScript.h"
 #include "campaign/Data.h"
 #include "engine/content/Reflect.h"
 #include "engine/core/TypeRegistry.h"
@@ -255,8 +255,8 @@ TEST(MatchController, ASecondControllerRemovesItsWholeObject) {
     Object& secondObject = world.Create("Match copy");
     secondObject.AddComponent<GameManager>();
     world.Step(kFrame);
-    EXPECT_EQ(GameManager::Instance(), &first);
-    EXPECT_EQ(battle::IEnemyRegistry::Current(), static_cast<battle::IEnemyRegistry*>(&first));
+    EXPECT_EQ(GameManager::Instance.Get(), &first);
+    EXPECT_EQ(battle::IEnemyRegistry::Instance.Get(), static_cast<battle::IEnemyRegistry*>(&first));
     EXPECT_EQ(world.GetEngine().ActiveScene().Find("Match copy"), nullptr);
     EXPECT_TRUE(world.Logged(LogLevel::Error, "GameManager/Start: no SpawnManager"))
         << "without a spawner no win can come";

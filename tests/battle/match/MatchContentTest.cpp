@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "battle/BaseUnit.h"
-#include "battle/FastForward.h"
-#include "battle/GameManager.h"
-#include "battle/MenuManager.h"
+#include "battle/match/FastForward.h"
+#include "battle/match/GameManager.h"
+#include "battle/match/MenuManager.h"
+#include "battle/units/BaseUnit.h"
 #include "engine/core/Time.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Button.h"

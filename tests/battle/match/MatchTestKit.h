@@ -13,14 +13,14 @@
 
 #include "VeskEngine/Events/Events.h"
 #include "VeskEngine/Localization/LocalizedTextLabel.h"
-#include "battle/BaseUnit.h"
-#include "battle/FastForward.h"
-#include "battle/GameManager.h"
-#include "battle/LevelData.h"
-#include "battle/MenuManager.h"
-#include "battle/PoolScriptLink.h"
-#include "battle/SpawnManager.h"
-#include "battle/TutorialLink.h"
+#include "battle/match/FastForward.h"
+#include "battle/match/GameManager.h"
+#include "battle/match/ITutorialComponent.h"
+#include "battle/match/MenuManager.h"
+#include "battle/pool/IPoolScript.h"
+#include "battle/units/BaseUnit.h"
+#include "battle/waves/SpawnManager.h"
+#include "battledata/LevelData.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -50,12 +50,13 @@ using State = battle::MenuManager::GameStateEnum;
 /// as the pool does, and counts how often the chooser popup was closed.
 class RecordingPool final : public engine::Component, public battle::IPoolScript {
 public:
-    void Awake() override { IPoolScript::SetCurrent(*this); }
+    void Awake() override { IPoolScript::Instance.Set(*this); }
     void StopFastForward() override {
         ++stops;
         if (auto* fastForward = GetComponent<FastForward>()) fastForward->OnToggleValueChanged(false);
     }
     void CloseChooserPopup() override { ++popupCloses; }
+    void ShowDisabledSoldier(battle::PoolSoldier& /*slot*/) override {}
 
     int stops = 0;
     int popupCloses = 0;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/MenuManager.h"
+#include "battle/match/MenuManager.h"
 #include "engine/input/Input.h"
 #include "tests/battle/match/MatchTestKit.h"
 

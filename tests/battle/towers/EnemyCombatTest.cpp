@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "battle/BaseUnit.h"
-#include "battle/BulletScript.h"
-#include "battle/Damage.h"
-#include "battle/EnemyScript.h"
-#include "battle/HelperScript.h"
-#include "battle/LookAtTarget.h"
-#include "battle/PoolSoldier.h"
+#include "battle/pool/PoolSoldier.h"
+#include "battle/units/BaseUnit.h"
+#include "battle/waves/EnemyScript.h"
+#include "battle/waves/LookAtTarget.h"
+#include "battle/weapons/BulletScript.h"
+#include "battle/weapons/HelperScript.h"
+#include "battledata/Damage.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "battle/BaseUnit.h"
-#include "battle/BulletScript.h"
-#include "battle/EnemyScript.h"
-#include "battle/TowerScript.h"
+#include "battle/towers/TowerScript.h"
+#include "battle/units/BaseUnit.h"
+#include "battle/waves/EnemyScript.h"
+#include "battle/weapons/BulletScript.h"
 #include "engine/content/ContentFiles.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/Engine.h"

@@ -4,14 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "battle/BaseUnit.h"
-#include "battle/BulletScript.h"
-#include "battle/EnemyScript.h"
-#include "battle/LookAtTarget.h"
-#include "battle/PoolSoldier.h"
-#include "battle/SoldierTypeObject.h"
-#include "battle/TowerLinks.h"
-#include "battle/TowerScript.h"
+#include "battle/pool/IPoolScript.h"
+#include "battle/pool/PoolSoldier.h"
+#include "battle/towers/IUnitFigure.h"
+#include "battle/towers/TowerScript.h"
+#include "battle/units/BaseUnit.h"
+#include "battle/waves/EnemyScript.h"
+#include "battle/waves/LookAtTarget.h"
+#include "battle/weapons/BulletScript.h"
+#include "battledata/SoldierTypeObject.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -272,9 +273,11 @@ TEST(TowerSoldiers, AStationedTypeArmsTheTowerAndATypeWithoutABulletIsRefused) {
 }
 
 // The pool as a tower sees it: records the slots it was asked to show empty.
-class RecordingPool final : public engine::Component, public battle::ITowerPool {
+class RecordingPool final : public engine::Component, public battle::IPoolScript {
 public:
-    void Awake() override { ITowerPool::SetCurrent(*this); }
+    void Awake() override { IPoolScript::Instance.Set(*this); }
+    void StopFastForward() override {}
+    void CloseChooserPopup() override {}
     void ShowDisabledSoldier(battle::PoolSoldier& slot) override { shown.push_back(slot.Name()); }
     std::vector<std::string> shown;
 };

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "VeskEngine/Events/Events.h"
-#include "battle/BaseUnit.h"
-#include "battle/BulletScript.h"
-#include "battle/EnemyScript.h"
-#include "battle/LookAtTarget.h"
-#include "battle/TowerScript.h"
+#include "battle/towers/TowerScript.h"
+#include "battle/units/BaseUnit.h"
+#include "battle/waves/EnemyScript.h"
+#include "battle/waves/LookAtTarget.h"
+#include "battle/weapons/BulletScript.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "VeskEngine/ValueSystem/GlobalSettings.h"
-#include "battle/BaseUnit.h"
-#include "battle/Damage.h"
-#include "battle/EnemyScript.h"
-#include "battle/SoldierTypeObject.h"
-#include "battle/UnitRoles.h"
+#include "battle/units/BaseUnit.h"
+#include "battle/units/IAttackScript.h"
+#include "battle/units/ITowerScript.h"
+#include "battle/units/OnUnitDeathEventEmitter.h"
+#include "battle/waves/EnemyScript.h"
+#include "battledata/Damage.h"
+#include "battledata/SoldierTypeObject.h"
 #include "engine/core/Engine.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/testing/World.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "VeskEngine/ValueSystem/GlobalSettings.h"
-#include "battle/Damage.h"
-#include "battle/GateManagerLink.h"
-#include "battle/GateUnit.h"
+#include "battle/powers/IGateManager.h"
+#include "battle/units/GateUnit.h"
+#include "battledata/Damage.h"
 #include "engine/core/Engine.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Image.h"
@@ -33,7 +33,7 @@ constexpr double kFrame = 1.0 / 64.0;
 class RecordingGateManager final : public engine::Component, public battle::IGateManager {
 public:
     explicit RecordingGateManager(Journal* journal = nullptr) : m_journal(journal) {}
-    void Awake() override { battle::IGateManager::SetCurrent(*this); }
+    void Awake() override { battle::IGateManager::Instance.Set(*this); }
     void InvokeEvents() override {
         if (m_journal != nullptr) m_journal->push_back("points re-announced");
     }
@@ -178,11 +178,11 @@ TEST_F(Gates, AGateThatStartsDestroyedRunsItsDestroyedEventsAtStart) {
 }
 
 TEST_F(Gates, ARemovedGateWithoutGateManagerOnlyRaisesLeave) {
-    battle::IGateManager* current = battle::IGateManager::Current();
+    battle::IGateManager* current = battle::IGateManager::Instance.Get();
     ASSERT_NE(current, nullptr);
     engine::Destroy(dynamic_cast<engine::Component*>(current)->GetObject());
     world.Step(kFrame);
-    ASSERT_EQ(battle::IGateManager::Current(), nullptr);
+    ASSERT_EQ(battle::IGateManager::Instance.Get(), nullptr);
 
     GateUnit& gate = MakeGate("Gate", 4, true);
     world.Step(kFrame);

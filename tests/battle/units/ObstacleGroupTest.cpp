@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/DisableGroupComponent.h"
-#include "battle/ObstacleGroup.h"
+#include "battle/units/DisableGroupComponent.h"
+#include "battle/units/ObstacleGroup.h"
 #include "engine/core/Engine.h"
 #include "engine/testing/World.h"
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "battle/Damage.h"
-#include "battle/EnemyScript.h"
-#include "battle/LaneScript.h"
-#include "battle/LookAtTarget.h"
-#include "battle/PointScript.h"
+#include "battle/points/PointScript.h"
+#include "battle/waves/EnemyScript.h"
+#include "battle/waves/LaneScript.h"
+#include "battle/waves/LookAtTarget.h"
+#include "battledata/Damage.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "battle/BaseBuildingStatus.h"
-#include "battle/EnemyScript.h"
-#include "battle/LanePoint.h"
-#include "battle/LaneScript.h"
+#include "battle/waves/EnemyScript.h"
+#include "battle/waves/IBaseBuildingStatus.h"
+#include "battle/waves/LanePoint.h"
+#include "battle/waves/LaneScript.h"
 #include "engine/core/Engine.h"
 #include "engine/testing/World.h"
 #include "tests/battle/waves/WaveTestKit.h"

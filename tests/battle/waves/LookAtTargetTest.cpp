@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "battle/DeathNotifier.h"
-#include "battle/LookAtTarget.h"
+#include "battle/units/IDeathNotifier.h"
+#include "battle/waves/LookAtTarget.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/testing/World.h"

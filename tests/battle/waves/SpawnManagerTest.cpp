@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "battle/EnemyScript.h"
-#include "battle/LaneScript.h"
-#include "battle/LevelData.h"
-#include "battle/SpawnManager.h"
+#include "battle/waves/EnemyScript.h"
+#include "battle/waves/LaneScript.h"
+#include "battle/waves/SpawnManager.h"
+#include "battledata/LevelData.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/testing/World.h"
@@ -107,7 +107,7 @@ TEST_F(Spawner, AnnouncesWaveZeroDuringItsOwnStartAndRunsTheWavesOnGameTime) {
     level->enemyWaves = {Wave(2, 1.0f, {Entry(raider.get(), 2), Entry(brute.get(), 1)}),
                          Wave(1, 1.0f, {Entry(raider.get(), 1)})};
     SpawnManager& spawner = MakeSpawner();
-    EXPECT_EQ(SpawnManager::Instance(), &spawner);
+    EXPECT_EQ(SpawnManager::Instance.Get(), &spawner);
     EXPECT_TRUE(heard.empty()) << "nothing is announced before the spawner starts";
 
     world.Step(kFrame);
@@ -390,7 +390,7 @@ TEST_F(Spawner, ASecondSpawnerRemovesItsWholeObject) {
     Ref<Object> second = &MakeSpawner({lane1}, false, "Second Spawner").GetObject();
     world.Step(kFrame);
     EXPECT_FALSE(second);
-    EXPECT_EQ(SpawnManager::Instance(), &first);
+    EXPECT_EQ(SpawnManager::Instance.Get(), &first);
     EXPECT_EQ(heard, (std::vector<std::string>{"0.25 wave 0 of 1", "0.25 wave with pause 1 begins"}))
         << "only the first spawner starts";
 }

@@ -10,13 +10,13 @@
 #include <utility>
 #include <vector>
 
-#include "battle/Damage.h"
-#include "battle/EnemyRegistry.h"
-#include "battle/EnemyScript.h"
-#include "battle/LaneScript.h"
-#include "battle/LevelData.h"
-#include "battle/LookAtTarget.h"
-#include "battle/PointScript.h"
+#include "battle/match/IEnemyRegistry.h"
+#include "battle/points/PointScript.h"
+#include "battle/waves/EnemyScript.h"
+#include "battle/waves/LaneScript.h"
+#include "battle/waves/LookAtTarget.h"
+#include "battledata/Damage.h"
+#include "battledata/LevelData.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
@@ -35,7 +35,7 @@ using engine::Vector3;
 /// Stands in for the match controller's registry: records every enemy the spawner appends and when.
 class RecordingRegistry final : public engine::Component, public battle::IEnemyRegistry {
 public:
-    void Awake() override { IEnemyRegistry::SetCurrent(*this); }
+    void Awake() override { IEnemyRegistry::Instance.Set(*this); }
 
     void AppendEnemy(const Ref<battle::EnemyScript>& enemy) override {
         if (appended) appended(*enemy);

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "battle/AttackScript.h"
-#include "battle/BaseUnit.h"
-#include "battle/Damage.h"
-#include "battle/EnemyScript.h"
-#include "battle/SoldierTypeObject.h"
+#include "battle/units/BaseUnit.h"
+#include "battle/waves/EnemyScript.h"
+#include "battle/weapons/AttackScript.h"
+#include "battledata/Damage.h"
+#include "battledata/SoldierTypeObject.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"

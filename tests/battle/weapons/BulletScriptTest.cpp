@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "battle/BaseUnit.h"
-#include "battle/BulletScript.h"
-#include "battle/EnemyScript.h"
-#include "battle/LookAtTarget.h"
+#include "battle/units/BaseUnit.h"
+#include "battle/waves/EnemyScript.h"
+#include "battle/waves/LookAtTarget.h"
+#include "battle/weapons/BulletScript.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
 #include "tests/battle/weapons/WeaponsTestKit.h"

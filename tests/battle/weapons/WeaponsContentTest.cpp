@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "battle/AttackScript.h"
-#include "battle/BulletScript.h"
+#include "battle/weapons/AttackScript.h"
+#include "battle/weapons/BulletScript.h"
 #include "engine/content/ContentFiles.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/Engine.h"

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "VeskEngine/Events/Events.h"
-#include "battle/AttackScript.h"
-#include "battle/BaseUnit.h"
-#include "battle/BulletScript.h"
-#include "battle/EnemyScript.h"
-#include "battle/PointScript.h"
+#include "battle/points/PointScript.h"
+#include "battle/units/BaseUnit.h"
+#include "battle/waves/EnemyScript.h"
+#include "battle/weapons/AttackScript.h"
+#include "battle/weapons/BulletScript.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
