@@ -82,9 +82,11 @@ void TowerScript::Update() {
 }
 
 void TowerScript::RefreshEnemiesInRange() {
-    // A copy: asking the registry purges it, and nothing here may change it while it is walked.
-    std::vector<engine::Ref<EnemyScript>> living;
-    if (IEnemyRegistry* registry = IEnemyRegistry::Instance.Get()) living = registry->GetAllLivingEnemies();
+    // Asking the registry purges it; the walk below runs no game code, so nothing can change it meanwhile.
+    static const std::vector<engine::Ref<EnemyScript>> kNone;
+    IEnemyRegistry* registry = IEnemyRegistry::Instance.Get();
+    const std::vector<engine::Ref<EnemyScript>>& living =
+        registry != nullptr ? registry->GetAllLivingEnemies() : kNone;
 
     // An enemy that died in range is never shot at again, even while its body lies there.
     std::erase_if(InRangeEnemies, [](const engine::Ref<EnemyScript>& e) { return !e || e->Health() <= 0; });
