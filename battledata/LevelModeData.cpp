@@ -8,7 +8,6 @@ std::string_view LevelModeName(LevelModeData::LevelMode mode) noexcept {
     return mode == LevelModeData::LevelMode::HARD ? "HARD" : "NORMAL";
 }
 
-
 GW_REGISTER_ASSET(LevelModeData);
 
 }  // namespace battle

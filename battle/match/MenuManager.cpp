@@ -44,7 +44,7 @@ void MenuManager::Start() {
 }
 
 void MenuManager::Update() {
-    if (!engine::Input::GetKeyDown(engine::Key::Escape)) return;
+    if (m_matchEnded || !engine::Input::GetKeyDown(engine::Key::Escape)) return;
     if (_isPaused)
         Resume();
     else
@@ -64,6 +64,7 @@ void MenuManager::SetPaused(bool paused, float timeScale) noexcept {
 }
 
 void MenuManager::Pause() {
+    if (m_matchEnded) return;
     SetPaused(true, 0.0f);
     SetupMenuType(GameStateEnum::PAUSE_GAME, 0);
     if (frontend::AudioManager* audio = Audio()) audio->FadeOutMusic();
@@ -151,11 +152,13 @@ void MenuManager::SetupMenuType(GameStateEnum gameStateType, int _starsCount) {
             SetButtonShown(_backToMap, true);
             break;
         case GameStateEnum::GAME_WON:
+            m_matchEnded = true;
             SetButtonShown(_backToMap, true);
             if (_animStarsCount) _animStarsCount->SetInteger("StarsCount", _starsCount);
             if (audio != nullptr) audio->CrossfadeMusic(audio->_levelWonMusic, false);
             break;
         case GameStateEnum::GAME_OVER:
+            m_matchEnded = true;
             SetButtonShown(_rewindButton, true);
             SetButtonShown(_backToMap, true);
             if (audio != nullptr) audio->CrossfadeMusic(audio->_levelLostMusic, false);

@@ -70,7 +70,7 @@ public:
     void Awake() override;
     /// Hides the menu panel, wires the buttons, opens the start panel and crossfades to the level music.
     void Start() override;
-    /// Escape resumes when paused and pauses otherwise.
+    /// Escape resumes when paused and pauses otherwise; once the match has ended it leaves the end panel.
     void Update() override;
     /// Takes its listeners off the pause, resume, restart and map buttons.
     void OnDestroy() override;
@@ -78,7 +78,8 @@ public:
     /// Whether the game is paused (start panel, pause menu or a pause event).
     [[nodiscard]] bool IsPaused() const noexcept { return _isPaused; }
 
-    /// Stops time, opens the pause menu and fades the music out.
+    /// Stops time, opens the pause menu and fades the music out; nothing once the match has ended (the end
+    /// panel stays).
     void Pause();
     /// Time scale 1, hides the menu panel and the start panel (taking its start listener off) and fades
     /// the music in.
@@ -95,7 +96,7 @@ public:
     void SetupStartUI();
     /// Shows the menu panel in a state: its title, its buttons and, for the win, the stars and the won
     /// music; for the loss the lost music. A state the level does not list shows as the pause menu.
-    /// The time scale is left as it is.
+    /// The time scale is left as it is. The win and the loss end the match for the menus.
     void SetupMenuType(GameStateEnum gameStateType, int _starsCount);
     /// Does nothing.
     void HideTutorialStartupUI(bool hide);
@@ -119,6 +120,8 @@ public:
 
 private:
     void SetPaused(bool paused, float timeScale) noexcept;
+    // The win or loss panel is up: pausing would turn it into the pause menu, whose Resume hides it for good.
+    bool m_matchEnded = false;
     void SetButtonShown(const engine::Ref<engine::Button>& button, bool shown);
 };
 

@@ -45,7 +45,9 @@ void EnemyScript::Awake() {
 
 void EnemyScript::Start() {
     _startDamageResistances = _damageResistances;
-    maxHealth = _health;
+    // A hit before the start-up already took the full health as the bar's whole; the health left now is
+    // not the whole any more.
+    if (maxHealth == 0) maxHealth = _health;
     _lookAtTargetScript = GetComponent<LookAtTarget>();
     // A lane needs a second point to look at; with fewer the enemy keeps its look target.
     if (_lookAtTargetScript && AttachedLaneScript && AttachedLaneScript->lanePoints.size() > 1)
@@ -268,6 +270,8 @@ void EnemyScript::Walk() {
 void EnemyScript::HurtCharacter(const DamageMessage& damageMessage) {
     const std::optional<int> cost = ResistedDamage(damageMessage, _damageResistances);
     if (!cost) return;  // resisted beyond the whole amount: the hit leaves no trace
+    // Hit before its start-up (just made, in a blast): the bar's whole is the health it was made with.
+    if (!HasStarted() && maxHealth == 0) maxHealth = _health;
 
     // Hits on a corpse keep lowering its health; hold it at the bottom instead of wrapping around.
     _health = engine::SaturatedAdd(_health, -static_cast<std::int64_t>(*cost));

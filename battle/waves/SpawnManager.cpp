@@ -137,8 +137,20 @@ engine::Routine SpawnManager::SpawnEnemies() {
 
 void SpawnManager::OnEnemyIsDead(EnemyScript& obj) {
     std::erase_if(livingEnemies, [&obj](const engine::Ref<EnemyScript>& e) { return e.Refers(&obj); });
-    if (currentLevel + 1 == WaveCount() && numSpawnOfEnemies == 0.0f && livingEnemies.empty())
-        GameWonAction.Raise();
+    RaiseWinIfNoneLeft();
+}
+
+void SpawnManager::Update() {
+    // Leavers are only looked for at the end: before it, the win cannot come anyway.
+    if (m_winRaised || !LastWaveIsOut()) return;
+    std::erase_if(livingEnemies, [](const engine::Ref<EnemyScript>& e) { return !e; });
+    RaiseWinIfNoneLeft();
+}
+
+void SpawnManager::RaiseWinIfNoneLeft() {
+    if (m_winRaised || !LastWaveIsOut() || !livingEnemies.empty()) return;
+    m_winRaised = true;
+    GameWonAction.Raise();
 }
 
 engine::Ref<engine::Object> SpawnManager::ChooseSceneObject(std::vector<EnemyWithMaxNums>& enemyTemplates) {

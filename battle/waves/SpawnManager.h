@@ -45,6 +45,9 @@ public:
     void Awake() override;
     /// Starts spawning unless it is left to an outside trigger.
     void Start() override;
+    /// Once the last wave has created all its enemies, counts an enemy that left without dying (destroyed
+    /// by an event, a power or a designer) as gone, so that it cannot hold the win back for ever.
+    void Update() override;
     /// Fills an empty lane list from the lanes under the lane container and checks the level asset.
     void OnValidate() override;
 
@@ -64,7 +67,7 @@ public:
     void StartNewWave();
     /// The routine of one wave, for the current wave; returns it for the engine to run.
     engine::Routine SpawnEnemies();
-    /// Death handler of every created enemy: forgets it and runs the win test.
+    /// Death handler of every created enemy: forgets it and runs the win test (the win is raised once).
     void OnEnemyIsDead(EnemyScript& obj);
     /// Picks an entry by weight among those with a count left, lowers its count and returns its template;
     /// absent when the draw finds none.
@@ -102,6 +105,12 @@ public:
 
 private:
     [[nodiscard]] int WaveCount() const noexcept { return Levels ? static_cast<int>(Levels->size()) : 0; }
+    [[nodiscard]] bool LastWaveIsOut() const noexcept {
+        return currentLevel + 1 == WaveCount() && numSpawnOfEnemies == 0.0f;
+    }
+    void RaiseWinIfNoneLeft();
+
+    bool m_winRaised = false;
 
     bool m_isValid = false;
 };

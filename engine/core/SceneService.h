@@ -19,7 +19,7 @@ class SceneService {
 public:
     /// Makes `service` (a component that is, or implements, T) the current instance.
     template <class U>
-        requires std::derived_from<U, Component> && std::derived_from<U, T>
+    requires std::derived_from<U, Component> && std::derived_from<U, T>
     void Set(U& service) noexcept {
         m_owner = Ref<Component>(static_cast<Component*>(&service));
         m_target = static_cast<T*>(&service);
@@ -28,7 +28,7 @@ public:
     /// Makes `service` current unless another live instance holds the place. Returns whether `service` is
     /// current now; a second copy that gets false removes itself as its class says.
     template <class U>
-        requires std::derived_from<U, Component> && std::derived_from<U, T>
+    requires std::derived_from<U, Component> && std::derived_from<U, T>
     [[nodiscard]] bool Claim(U& service) noexcept {
         if (IsSet() && !Is(service)) return false;
         Set(service);
@@ -56,9 +56,7 @@ public:
     bool operator==(const T* other) const noexcept { return Get() == other; }
 
     /// The current instance as a reference of its own class (absent when there is none).
-    [[nodiscard]] Ref<T> AsRef() const
-        requires std::derived_from<T, Tracked>
-    {
+    [[nodiscard]] Ref<T> AsRef() const requires std::derived_from<T, Tracked> {
         return IsSet() ? Ref<T>(m_target) : Ref<T>();
     }
 

@@ -116,17 +116,33 @@ TEST_F(LevelMenu, ThePauseButtonAndTheResumeButtonAreWired) {
     EXPECT_FALSE(level.PanelShown());
 }
 
-TEST_F(LevelMenu, EscapeOnTheWinPanelTurnsItIntoThePauseMenu) {
-    level.menu->SetupMenuType(State::GAME_WON, 2);
-    EXPECT_EQ(engine::Time::TimeScale(), 1.0f) << "the win panel leaves the game running";
-    EXPECT_EQ(level.Buttons(), "map");
-    Escape();
-    EXPECT_EQ(level.Title(), "PAUSE_GAME");
-    EXPECT_EQ(level.Buttons(), "resume restart map");
-    EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
-    Escape();
-    EXPECT_FALSE(level.PanelShown());
-    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+TEST(MenuPanel, OnceTheMatchHasEndedEscapeAndPauseLeaveTheEndPanel) {
+    struct Case {
+        State state;
+        const char* title;
+        const char* buttons;
+    };
+    for (const Case c :
+         {Case{State::GAME_WON, "GAME_WON", "map"}, Case{State::GAME_OVER, "GAME_OVER", "restart map"}}) {
+        SCOPED_TRACE(c.title);
+        engine::testing::World world;
+        Level level(world, StartingAtOnce());
+        world.Step(kFrame);
+        level.menu->SetupMenuType(c.state, 2);
+        EXPECT_EQ(engine::Time::TimeScale(), 1.0f) << "the end panel leaves the game running";
+
+        world.PressKey(Key::Escape);
+        world.Step(kFrame);
+        world.ReleaseKey(Key::Escape);
+        level.pause->Click();
+        world.Step(kFrame);
+
+        EXPECT_TRUE(level.PanelShown());
+        EXPECT_EQ(level.Title(), c.title);
+        EXPECT_EQ(level.Buttons(), c.buttons) << "no Resume that would hide the end panel for good";
+        EXPECT_FALSE(level.menu->IsPaused());
+        EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    }
 }
 
 TEST(MenuPanel, ShowsEachStateItListsAndThePauseMenuForOneItDoesNot) {

@@ -288,12 +288,17 @@ TEST_F(Enemies, ABareEnemyStillTakesHitsDiesAndGoesReportingWhatItLacks) {
     EXPECT_FALSE(bare);
 }
 
-TEST_F(Enemies, TheHealthBarNeverDividesByZero) {
+TEST_F(Enemies, AnEnemyHitBeforeItsStartShowsTheTrueShareOfItsHealth) {
     EnemyScript& early = Spawn();
     early.HurtCharacter(DamageMessage(1, DamageKind::Range));  // hit in the frame it was made
     EXPECT_EQ(early.Health(), 9);
-    EXPECT_EQ(early.healthImage->FillAmount(), 0.0f) << "no full value yet, so no fill";
+    EXPECT_FLOAT_EQ(early.healthImage->FillAmount(), 0.9f);
+    world.Step(kFrame);  // its start-up
+    early.HurtCharacter(DamageMessage(1, DamageKind::Range));
+    EXPECT_FLOAT_EQ(early.healthImage->FillAmount(), 0.8f) << "still out of the 10 it was made with";
+}
 
+TEST_F(Enemies, TheHealthBarNeverDividesByZero) {
     enemyTemplate->GetComponent<EnemyScript>()->_health = 0;
     EnemyScript& empty = Spawn();
     world.Step(kFrame);

@@ -234,15 +234,16 @@ TEST_F(Spawner, TheWeightedChoiceWalksTheEntriesInOrder) {
 }
 
 TEST_F(Spawner, AWaveCreatesExactlyItsCountsAddedUpFallingBackToTheFirstEntry) {
-    // The brute entry has nothing left, so draws that land on it fall back to the raider without using
-    // up a raider; the wave still creates two enemies.
-    level->enemyWaves = {Wave(0, 0.25f, {Entry(raider.get(), 2), Entry(brute.get(), 0)}),
+    // Wave 0: every draw lands on the brute entry (the raider weighs nothing), which has nothing left, so
+    // each falls back to the raider without using up a raider; the wave still creates its two enemies.
+    // Wave 1: draws that land on the empty raider entry pass on to the brute, which is used up.
+    level->enemyWaves = {Wave(0, 0.25f, {Entry(raider.get(), 2, 0.0f), Entry(brute.get(), 0)}),
                          Wave(0, 0.25f, {Entry(raider.get(), 0), Entry(brute.get(), 2)})};
     MakeSpawner();
     world.RunFor(5.0, kFrame);
     EXPECT_EQ(registry->appendedNames, (std::vector<std::string>{"Raider", "Raider", "Brute", "Brute"}));
+    EXPECT_EQ(level->EnemyWaves()[0].EnemyTemplates()[0].SpawnAmount, 2) << "a fallback uses up nothing";
     EXPECT_EQ(level->EnemyWaves()[1].EnemyTemplates()[1].SpawnAmount, 0);
-    EXPECT_GE(level->EnemyWaves()[0].EnemyTemplates()[0].SpawnAmount, 0);
 }
 
 TEST_F(Spawner, EveryEnemyDrawsItsLaneOnItsOwn) {
@@ -286,6 +287,24 @@ TEST_F(Spawner, TheWinComesAtTheLastDeathOnceTheLastWaveHasCreatedAll) {
     world.RunFor(5.0, kFrame);
     EXPECT_EQ(Heard("won").size(), 1u);
     EXPECT_TRUE(registry->AllEnemies.empty()) << "every enemy had the registry purged when its object went";
+}
+
+TEST_F(Spawner, AnEnemyThatLeavesWithoutDyingDoesNotHoldTheWinBack) {
+    level->enemyWaves = {Wave(0, 1.0f, {Entry(raider.get(), 2)})};
+    MakeSpawner();
+    world.RunFor(3.0, kFrame);  // both created, the wave is out
+    ASSERT_EQ(registry->AllEnemies.size(), 2u);
+    wavetest::Kill(Created(0));
+    EXPECT_EQ(Heard("won"), std::vector<std::string>{});
+
+    world.GetEngine().Destroy(Created(1).GetObject());  // taken off the field by an event, not killed
+    world.Step(kFrame);
+    EXPECT_EQ(Heard("won"), std::vector<std::string>{}) << "it is gone at the end of this frame";
+    world.Step(kFrame);
+    EXPECT_EQ(Heard("won"), std::vector<std::string>{"3.50 won with 50 points paid"})
+        << "the next frame counts it as gone; no reward for it";
+    world.RunFor(2.0, kFrame);
+    EXPECT_EQ(Heard("won").size(), 1u) << "once";
 }
 
 TEST_F(Spawner, TheWinWaitsForTheLastLivingEnemyOfEveryWave) {
