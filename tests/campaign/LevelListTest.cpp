@@ -7,6 +7,7 @@
 #include "campaign/LevelList.h"
 #include "engine/content/Reflect.h"
 #include "engine/core/Component.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/testing/World.h"
 #include "tests/engine/content/ContentTestSupport.h"
@@ -75,21 +76,20 @@ TEST_F(MapRows, LoadFromContentByTheirFieldNamesWithTheirDefaults) {
     EXPECT_EQ(second.LevelData, first.LevelData) << "both rows share the one level asset";
 }
 
-TEST(MapRowResults, RowsWithTheSameBuildIndexReadTheSameResults) {
+TEST(MapRowResults, StarsSetOnARowStayInMemoryAndNeverReachTheSavedResults) {
     engine::testing::World world;
-    campaign::Data::SaveData(2, true, Mode::NORMAL, 3);
-    campaign::Data::SaveData(2, true, Mode::HARD, 1);
-    campaign::LevelList a;
-    campaign::LevelList b;
-    a.LevelIndex = b.LevelIndex = 2;
-    for (campaign::LevelList* row : {&a, &b}) {
-        row->SetStarsCount(campaign::Data::StarsCount(row->LevelIndex, Mode::NORMAL));
-        row->SetHardMode(campaign::Data::StarsCount(row->LevelIndex, Mode::HARD));
-    }
-    EXPECT_EQ(a.StarsCount(), 3);
-    EXPECT_EQ(b.StarsCount(), 3);
-    EXPECT_EQ(a.HardModeFinished(), 1);
-    EXPECT_EQ(b.HardModeFinished(), 1);
+    campaign::Data::SaveData(2, true, Mode::NORMAL, 1);
+    campaign::LevelList row;
+    row.LevelIndex = 2;
+    row.SetStarsCount(3);
+    row.SetHardMode(2);
+    EXPECT_EQ(row.StarsCount(), 3);
+    EXPECT_EQ(row.HardModeFinished(), 2);
+    EXPECT_EQ(campaign::Data::StarsCount(2, Mode::NORMAL), 1) << "the saved best is untouched";
+    EXPECT_FALSE(world.Prefs().HasKey(campaign::Data::StarsCountKey(2, Mode::HARD)));
+    world.ReopenPrefs();
+    EXPECT_EQ(campaign::Data::StarsCount(2, Mode::NORMAL), 1) << "and so it is after a restart";
+    EXPECT_FALSE(campaign::Data::IsFinished(2, Mode::HARD));
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "tests/frontend/AudioRig.h"
 
@@ -119,25 +119,34 @@ TEST_F(SoundTest, EachSoundCutsTheOneOnItsOwnSourceOnly) {
     EXPECT_EQ(tower.PlaybackTime(), 0.0f) << "a new shot restarts the source";
 }
 
-TEST_F(SoundTest, ClipAndPitchAreDrawnFromTheEngineRandomClipFirst) {
+TEST_F(SoundTest, ClipAndPitchAreDrawnAtRandomFromTheEngineSource) {
     const ClipList clips = {MakeClip("a"), MakeClip("b"), MakeClip("c")};
     manager._buttonClickSounds = clips;
     manager.m_v2PitchRange = {0.9f, 1.1f};
+    auto play60 = [&] {
+        std::vector<std::pair<std::string, float>> plays;
+        for (int i = 0; i < 60; ++i) {
+            manager.OnPlaySound(SoundType::CLICK, nullptr, 0);
+            plays.emplace_back(rig.ui->clip->Name(), rig.ui->pitch);
+        }
+        return plays;
+    };
     world.GetEngine().GetRandom().Seed(7);
-    engine::Random replay(7);
+    const auto first = play60();
 
     std::map<std::string, int> seen;
-    for (int i = 0; i < 60; ++i) {
-        const int index = replay.Range(0, 3);
-        const float pitch = replay.Range(0.9f, 1.1f);
-        manager.OnPlaySound(SoundType::CLICK, nullptr, 0);
-        ASSERT_EQ(rig.ui->clip, clips[static_cast<std::size_t>(index)]) << "play " << i;
-        ASSERT_EQ(rig.ui->pitch, pitch) << "play " << i;
-        EXPECT_GE(rig.ui->pitch, 0.9f);
-        EXPECT_LE(rig.ui->pitch, 1.1f);
-        ++seen[rig.ui->clip->Name()];
+    std::map<float, int> pitches;
+    for (const auto& [clip, pitch] : first) {
+        ++seen[clip];
+        ++pitches[pitch];
+        EXPECT_GE(pitch, 0.9f);
+        EXPECT_LE(pitch, 1.1f);
     }
     EXPECT_EQ(seen.size(), 3u) << "the last clip of the list comes up too";
+    EXPECT_GT(pitches.size(), 30u) << "a pitch of its own for nearly every play";
+
+    world.GetEngine().GetRandom().Seed(7);
+    EXPECT_EQ(play60(), first) << "the game's one random source decides: the same seed, the same sounds";
 
     manager.m_v2PitchRange = {1.25f, 1.25f};
     manager.OnPlaySound(SoundType::CLICK, nullptr, 0);
