@@ -1,8 +1,9 @@
 #include "VeskEngine/Events/Utility.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -30,23 +31,16 @@ public:
     ~NestingGuard() { --g_nesting; }
 };
 
-// Walks the list in place. The slots seen at the start are remembered only to notice a list that its own
-// entries change (a slot added, removed or replaced anywhere): the run then fails before the next slot,
-// as the designer's list can no longer be trusted.
+// Walks the list in place. The list's change count at the start is remembered only to notice a list that
+// its own entries change (a slot added, removed or replaced anywhere): the run then fails before the next
+// slot, as the designer's list can no longer be trusted.
 template <class Kind, class Call>
 void Run(engine::Transform* emitter, const EventList<Kind>* events, Call&& call) {
     if (events == nullptr) return;
     NestingGuard nesting;
-    std::vector<const Kind*> seen;
-    seen.reserve(events->size());
-    for (const auto& slot : *events) seen.push_back(slot.get());
-    auto changed = [&] {
-        if (events->size() != seen.size()) return true;
-        for (std::size_t k = 0; k < seen.size(); ++k)
-            if ((*events)[k].get() != seen[k]) return true;
-        return false;
-    };
-    for (std::size_t i = 0; i < seen.size(); ++i) {
+    const std::uint64_t changes = events->Changes();
+    const std::size_t size = events->size();
+    for (std::size_t i = 0; i < size; ++i) {
         Kind* entry = (*events)[i].get();
         if (entry == nullptr) {
             engine::Log::Error("Event is null for " + engine::Log::ContextText(emitter), emitter);
@@ -54,7 +48,8 @@ void Run(engine::Transform* emitter, const EventList<Kind>* events, Call&& call)
             call(*entry);
         }
         // Checked after every slot, the last one included, so a change is caught before anything else runs.
-        if (changed()) throw std::logic_error("Utility.Emit: the event list was changed while it ran");
+        if (events->Changes() != changes)
+            throw std::logic_error("Utility.Emit: the event list was changed while it ran");
     }
 }
 

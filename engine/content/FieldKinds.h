@@ -30,6 +30,12 @@ template <class T>
 struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
+/// A list class of the game's own that reads and copies like a vector (it declares `ContentListTag`).
+template <class T>
+requires requires {
+    typename T::ContentListTag;
+}
+struct IsVector<T> : std::true_type {};
 
 template <class T>
 struct IsStdArray : std::false_type {};

@@ -206,6 +206,16 @@ TEST_F(Emit, AListChangedByItsOwnEntryFailsBeforeItsNextSlot) {
         {"an earlier slot replaced", 1,
          [](EventList<IEvent>& l, Journal& j) { l[0] = Record<IEvent>("swapped", j); }},
         {"a slot added by the last entry", 2, [](EventList<IEvent>& l, Journal&) { l.push_back(nullptr); }},
+        {"a later slot removed and a new one added in its place", 0,
+         [](EventList<IEvent>& l, Journal& j) {
+             // The new entry is made right after the old one is freed, so it may well take its address.
+             l.erase(l.begin() + 2);
+             l.push_back(Record<IEvent>("added back", j));
+         }},
+        {"a later slot removed through erase_if", 0,
+         [](EventList<IEvent>& l, Journal&) {
+             erase_if(l, [&l](const std::unique_ptr<IEvent>& e) { return e == l.back(); });
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
