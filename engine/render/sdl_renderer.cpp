@@ -108,12 +108,12 @@ struct FloorSteps {
         dr = dn - dq * d;
     }
     void Next() noexcept {
+        // Without a branch: whether the remainder carries over is close to a coin toss row by row.
         q += dq;
         r += dr;
-        if (r >= d) {
-            r -= d;
-            ++q;
-        }
+        const std::int64_t carry = r >= d ? 1 : 0;
+        r -= carry * d;
+        q += carry;
     }
 };
 
@@ -526,6 +526,19 @@ struct SdlRenderer::Backend {
         SDL_SetRenderDrawColor(renderer, s.r, s.g, s.b, s.a);
     }
 
+    // The whole picture in one colour. Off-screen with plain stores: SDL's clear streams past the caches,
+    // so that every shape drawn next starts by fetching its pixels from memory again.
+    void Clear(const Color& colour) {
+        if (surface == nullptr || !software || !options.fastSoftwareDrawing || SDL_MUSTLOCK(surface)) {
+            SDL_RenderClear(renderer);
+            return;
+        }
+        SDL_RenderFlush(renderer);
+        const SDL_Color c = engine::ToSdl(colour);
+        const RunWriter out(*surface, SDL_MapRGBA(surface->format, c.r, c.g, c.b, c.a));
+        for (int y = 0; y < surface->h; ++y) out.Row(y, 0, surface->w - 1);
+    }
+
     [[nodiscard]] bool FastShapes() const noexcept {
         return surface != nullptr && software && opaquePicture && options.fastSoftwareDrawing;
     }
@@ -904,7 +917,7 @@ struct SdlRenderer::Backend {
         Camera* camera = Camera::Main();
         const Color background = camera != nullptr ? camera->backgroundColor : Color{0.0f, 0.0f, 0.0f, 1.0f};
         SetColour(background);
-        SDL_RenderClear(renderer);
+        Clear(background);
         opaquePicture = engine::ToSdl(background).a == 255;
         if (camera == nullptr) return;
         items.clear();
