@@ -5,6 +5,7 @@
 // the game's classes.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <memory>
@@ -102,6 +103,11 @@ bool FillTheLanes(Battle& battle, int count, std::string& error) {
     return true;
 }
 
+// With --benchmark_repetitions: on a shared machine the fastest run is the one least disturbed.
+double Fastest(const std::vector<double>& runs) {
+    return runs.empty() ? 0.0 : *std::min_element(runs.begin(), runs.end());
+}
+
 void DrawTheLevelInBattle(benchmark::State& state) {
     Battle battle;
     std::string error;
@@ -115,7 +121,7 @@ void DrawTheLevelInBattle(benchmark::State& state) {
     state.counters["enemies"] =
         static_cast<double>(battle.world.GetEngine().FindObjectsOfType<battle::EnemyScript>().size());
 }
-BENCHMARK(DrawTheLevelInBattle)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DrawTheLevelInBattle)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", Fastest);
 
 // The same frame drawn again and again with `range(0)` enemies placed on the lanes.
 void DrawCrowdedLanes(benchmark::State& state) {
@@ -129,6 +135,10 @@ void DrawCrowdedLanes(benchmark::State& state) {
     state.counters["enemies"] =
         static_cast<double>(battle.world.GetEngine().FindObjectsOfType<battle::EnemyScript>().size());
 }
-BENCHMARK(DrawCrowdedLanes)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DrawCrowdedLanes)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("min", Fastest);
 
 }  // namespace
