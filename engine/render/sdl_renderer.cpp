@@ -455,8 +455,8 @@ struct SdlRenderer::Backend {
     // Texts by their string, each with the variants drawn lately: looked up without building a key.
     std::unordered_map<std::string, std::vector<TextEntry>> texts;
     std::unordered_map<std::string, int> labelWidths;   // names at the largest label size, in pixels
-    std::unordered_map<std::uint64_t, BoxEntry> boxes;  // by BoxKey
-    // SDL's software renderer draws the picture: opaque shapes are filled by SolidFill.
+    std::unordered_map<std::uint64_t, BoxEntry> boxes;  // by size and colour (BoxTexture)
+    // SDL's software renderer draws: off-screen, the picture is ours to write into as well.
     bool software = false;
     // The picture was cleared this frame with an opaque colour, so every pixel's alpha is full and
     // writing an opaque colour without blending gives what blending it gives.
