@@ -27,6 +27,11 @@ public:
     struct Options {
         std::filesystem::path spriteDir;                 ///< where sprite image files are looked up
         std::filesystem::path fontFile = DefaultFont();  ///< a TrueType font for every text
+        /// Off-screen, the backend fills opaque shapes itself, blends see-through boxes and texts from
+        /// pictures made once, and skips what would leave the picture as it is: the same pixels as SDL's
+        /// own drawing calls, several times faster. Off: every shape and text goes through SDL one call
+        /// at a time, the plain way the fast one is checked against.
+        bool fastSoftwareDrawing = true;
     };
 
     /// Opens a resizable window of `width` x `height` pixels. Returns nullptr with `error` set when SDL,

@@ -3,8 +3,10 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -19,7 +21,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "tests/engine/ui/UiTestSupport.h"
 
 namespace engine::testing {
@@ -263,6 +267,123 @@ TEST_F(SdlRendererTest, AScreenshotHoldsTheLastDrawingAndAWriteThatFailsSaysWher
     const std::filesystem::path nowhere = folder / "no-such-folder" / "shot.png";
     EXPECT_FALSE(renderer->SavePng(nowhere, error));
     EXPECT_NE(error.find(nowhere.string()), std::string::npos) << error;
+}
+
+// A field crowded with everything the backend draws: turned, mirrored, flattened and tiny sprites, ones
+// half off the picture and ones far beyond it, see-through tints, thick and thin lines with joints,
+// health bars at every fill, and UI panels, toggles and sliders at fractional places.
+void BuildCrowdedField(World& world) {
+    std::mt19937 random(20240611);
+    auto between = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    auto colour = [&](float alpha) { return Color{between(0, 1), between(0, 1), between(0, 1), alpha}; };
+    const std::array<float, 8> angles{0, 90, 180, 270, 45, 30, 1, 359};
+    for (int i = 0; i < 400; ++i) {
+        Object& o = world.Create("Sprite " + std::to_string(i));
+        o.GetTransform().SetPosition({between(-5, 5), between(-3, 3), 0});
+        o.GetTransform().SetLocalRotation(Quaternion::FromZ(
+            i % 3 == 0 ? angles[static_cast<std::size_t>(i) % angles.size()] : between(0, 360)));
+        const float mirror = i % 7 == 0 ? -1.0f : 1.0f;
+        const float flat = i % 23 == 0 ? 0.0f : 1.0f;
+        o.GetTransform().SetLocalScale({mirror, flat, 1});
+        auto sprite = std::make_shared<Sprite>();
+        sprite->SetName(i % 4 == 0 ? "" : "enemy");
+        sprite->color = colour(1);
+        const float size = i % 11 == 0 ? between(0.01f, 0.06f) : between(0.2f, 2.0f);
+        sprite->size = {size, size * between(0.3f, 1.5f)};
+        auto& r = o.AddComponent<SpriteRenderer>();
+        r.sprite = std::move(sprite);
+        r.color = i % 5 == 0 ? Color{1, 1, 1, between(0.2f, 0.9f)} : Color{1, 1, 1, 1};
+        r.sortingOrder = static_cast<int>(random() % 5);
+    }
+    // Corners thousands of pixels away, on an exact grid and on exact pixel edges.
+    const std::array<Vector3, 4> places{{{0, 0, 0}, {1.0f / 45.0f * 7, 0, 0}, {-3.5f, -1.75f, 0}, {2, 1, 0}}};
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        Object& o = world.Create("Exact " + std::to_string(i));
+        o.GetTransform().SetPosition(places[i]);
+        auto sprite = std::make_shared<Sprite>();
+        sprite->color = colour(1);
+        sprite->size = i == 0 ? Vector2{400, 0.2f} : Vector2{1, 0.5f};
+        o.AddComponent<SpriteRenderer>().sprite = std::move(sprite);
+    }
+    for (int i = 0; i < 12; ++i) {
+        auto& line = world.Create("Line " + std::to_string(i)).AddComponent<LineRenderer>();
+        std::vector<Vector3> points;
+        for (int p = 0; p < 2 + i % 4; ++p) points.push_back({between(-5, 5), between(-3, 3), 0});
+        line.SetPositions(points);
+        line.widthMultiplier = i % 3 == 0 ? 0.02f : between(0.1f, 0.6f);
+        line.color = colour(i % 4 == 0 ? 0.5f : 1.0f);
+        line.loop = i % 5 == 0;
+        line.sortingOrder = static_cast<int>(random() % 5);
+    }
+    const std::array<float, 5> fills{1, 0.5f, 0.3f, 0, 0.999f};
+    for (int i = 0; i < 40; ++i) {
+        Object& bar = world.Create("Bar " + std::to_string(i));
+        bar.GetTransform().SetPosition({between(-4, 4), between(-2.5f, 2.5f), 0});
+        auto& image = bar.AddComponent<Image>();
+        auto sprite = std::make_shared<Sprite>();
+        sprite->color = colour(1);
+        sprite->size = {between(0.3f, 1.2f), between(0.05f, 0.2f)};
+        image.sprite = std::move(sprite);
+        image.color = {1, 1, 1, i % 6 == 0 ? 0.6f : 1.0f};
+        image.SetFillAmount(fills[static_cast<std::size_t>(i) % fills.size()]);
+    }
+    Object& canvas = world.Create("Canvas");
+    canvas.AddComponent<Canvas>();
+    for (int i = 0; i < 10; ++i) {
+        Object& panel = MakeElement(world.GetEngine(), "Panel " + std::to_string(i), canvas.GetTransform(),
+                                    {between(-20, 300), between(-20, 160), between(1, 120), between(1, 60)});
+        auto& image = panel.AddComponent<Image>();
+        image.color = colour(i % 2 == 0 ? 1.0f : 0.4f);
+        image.SetFillAmount(i % 3 == 0 ? 0.6f : 1.0f);
+        if (i % 4 == 1) panel.AddComponent<Toggle>().SetIsOnWithoutNotify(true);
+        if (i % 4 == 2) panel.AddComponent<Slider>().SetValueWithoutNotify(0.4f);
+    }
+}
+
+TEST(SdlRendererFastDrawing, LeavesExactlyThePixelsOfSdlsOwnDrawingCalls) {
+    constexpr int kW = 320;
+    constexpr int kH = 180;
+    Input::SetScreenSize(kW, kH);
+    World world;
+    Object& camera = world.Create("Main Camera");
+    camera.SetTag("MainCamera");
+    auto& c = camera.AddComponent<Camera>();
+    c.orthographicSize = 2.0f;
+    c.backgroundColor = kGrass;
+    BuildCrowdedField(world);
+    world.Step();
+
+    std::string error;
+    auto fast = SdlRenderer::OpenOffscreen(kW, kH, {}, error);
+    ASSERT_TRUE(fast) << error;
+    SdlRenderer::Options plainWay;
+    plainWay.fastSoftwareDrawing = false;
+    auto plain = SdlRenderer::OpenOffscreen(kW, kH, plainWay, error);
+    ASSERT_TRUE(plain) << error;
+    // Twice: the second drawing takes the labels and boxes made for the first.
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE("drawing " + std::to_string(frame + 1));
+        fast->Draw();
+        plain->Draw();
+        int differing = 0;
+        std::string first;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const Color a = fast->PixelAt(x, y);
+                const Color b = plain->PixelAt(x, y);
+                if (a == b) continue;
+                if (differing++ == 0)
+                    first = "first at (" + std::to_string(x) + ", " + std::to_string(y) + "): " + Text(a) +
+                            " for " + Text(b);
+            }
+        EXPECT_EQ(differing, 0) << first;
+    }
+    // The field is busy enough to mean something: most of the picture is covered.
+    int grass = 0;
+    for (int y = 0; y < kH; y += 4)
+        for (int x = 0; x < kW; x += 4)
+            if (fast->PixelAt(x, y) == plain->PixelAt(x, y) && Near(fast->PixelAt(x, y), kGrass)) ++grass;
+    EXPECT_LT(grass, kW * kH / 16 / 2);
 }
 
 TEST(SdlRendererOpen, RefusesImpossibleSizesAndAMissingFontWithAClearError) {
