@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstddef>
 #include <string>
 
 #include "engine/audio/AudioOutput.h"
@@ -72,6 +73,9 @@ void AudioSystem::Unregister(AudioSource& source) {
 }
 
 void AudioSystem::RecordPlay(AudioSource& source) {
+    // Dropping the older half at once keeps the cost per start constant.
+    if (m_history.size() >= 2 * kHistoryKept)
+        m_history.erase(m_history.begin(), m_history.begin() + static_cast<std::ptrdiff_t>(kHistoryKept));
     m_history.push_back(Played{Ref<AudioSource>(&source), source.GetObject().Name(),
                                source.clip ? source.clip->Name() : std::string(), source.pitch, source.volume,
                                source.loop, source.mute, Time::GameTime()});

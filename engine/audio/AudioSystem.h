@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,12 @@ public:
     /// Whether the listener is paused.
     [[nodiscard]] bool IsPaused() const noexcept { return m_paused; }
 
-    /// Every clip started since the engine began (or the last ClearHistory), oldest first.
+    /// How many of the latest starts the record keeps at least; a long session keeps between this many and
+    /// twice as many, so the record cannot grow without bound.
+    static constexpr std::size_t kHistoryKept = 4096;
+
+    /// The clips started since the engine began (or the last ClearHistory), oldest first: all of them in a
+    /// short run, the latest kHistoryKept or more in a long one.
     [[nodiscard]] const std::vector<Played>& History() const noexcept { return m_history; }
     /// Forgets the recorded starts.
     void ClearHistory() noexcept { m_history.clear(); }

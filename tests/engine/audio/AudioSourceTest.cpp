@@ -90,6 +90,15 @@ TEST_F(AudioSourceTest, PlayRestartsFromTheBeginningAndEveryStartIsRecorded) {
     EXPECT_EQ(History().size(), 2u) << "and nothing is recorded as started";
 }
 
+TEST_F(AudioSourceTest, ALongSessionKeepsOnlyTheLatestStartsOnRecord) {
+    AudioSource& source = MakeSource("Tower");
+    const std::size_t plays = 5 * AudioSystem::kHistoryKept + 3;
+    for (std::size_t i = 0; i < plays; ++i) source.Play();
+    EXPECT_GE(History().size(), AudioSystem::kHistoryKept);
+    EXPECT_LT(History().size(), 2 * AudioSystem::kHistoryKept) << "the record does not grow with the session";
+    EXPECT_EQ(History().back().object, "Tower") << "the newest start is the last on record";
+}
+
 TEST_F(AudioSourceTest, ListenerPauseHoldsEverySourceWhereItIs) {
     AudioSource& source = MakeSource("Music", 10.0f);
     source.Play();
