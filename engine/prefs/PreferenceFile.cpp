@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -173,45 +173,92 @@ PreferenceValue ReadValue(const Json& entry, const std::string& where) {
     Reject(where + ".type", "unknown type " + Quoted(type) + " (expected \"int\", \"float\" or \"string\")");
 }
 
-PreferenceEntries ReadDocument(std::string_view bytes) {
-    // One set of field names per open object, to refuse an object that names a field twice (the
-    // JSON reader would silently keep the last one).
-    std::vector<std::set<std::string>> openObjects;
-    const Json::parser_callback_t guard = [&openObjects](int depth, Json::parse_event_t event, Json& parsed) {
-        switch (event) {
-            case Json::parse_event_t::object_start:
-            case Json::parse_event_t::array_start:
-                if (depth >= PreferenceFile::kMaxDepth) {
-                    throw Rejected{"nested deeper than " + std::to_string(PreferenceFile::kMaxDepth) +
-                                   " levels"};
-                }
-                if (event == Json::parse_event_t::object_start) openObjects.emplace_back();
-                break;
-            case Json::parse_event_t::object_end:
-                openObjects.pop_back();
-                break;
-            case Json::parse_event_t::key:
-                if (!openObjects.back().insert(parsed.get<std::string>()).second) {
-                    throw Rejected{"field " + Quoted(parsed.get<std::string>()) +
-                                   " appears twice in one object"};
-                }
-                break;
-            default:
-                break;
-        }
-        return true;
-    };
+// Builds the document as the JSON reader walks it, refusing at once what the format never holds: nesting
+// deeper than kMaxDepth (before it costs memory) and an object that names a field twice (a plain read
+// would silently keep the last one). Every event costs the same whatever came before it, so a file is
+// read in time proportional to its size.
+class DocumentReader {
+public:
+    [[nodiscard]] Json Take() { return std::move(m_root); }
 
-    Json document;
-    try {
-        document = Json::parse(bytes.begin(), bytes.end(), guard);
-    } catch (const Json::parse_error& error) {
+    bool null() { return Put(nullptr); }
+    bool boolean(bool value) { return Put(value); }
+    bool number_integer(Json::number_integer_t value) { return Put(value); }
+    bool number_unsigned(Json::number_unsigned_t value) { return Put(value); }
+    bool number_float(Json::number_float_t value, const Json::string_t& /*text*/) { return Put(value); }
+    bool string(Json::string_t& value) { return Put(std::move(value)); }
+    bool binary(Json::binary_t& value) { return Put(std::move(value)); }
+
+    bool start_object(std::size_t /*elements*/) { return Open(Json::object()); }
+    bool start_array(std::size_t /*elements*/) { return Open(Json::array()); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+
+    bool key(Json::string_t& name) {
+        Json& object = *m_open.back();
+        if (object.contains(name)) throw Rejected{"field " + Quoted(name) + " appears twice in one object"};
+        m_slot = &object[name];
+        return true;
+    }
+
+    bool parse_error(std::size_t /*position*/, const std::string& /*token*/, const Json::exception& error) {
         // "[json.exception.parse_error.101] parse error at line 1, column 3: ..." without the tag.
         std::string message = error.what();
         const auto close = message.find("] ");
         if (close != std::string::npos) message.erase(0, close + 2);
         throw Rejected{"not valid JSON: " + message};
     }
+
+private:
+    // Places a value where the document is at: the root, the end of the open array, or the field
+    // whose name was just read. Returns where it went.
+    template <typename Value>
+    Json* Place(Value&& value) {
+        if (m_open.empty()) {
+            m_root = Json(std::forward<Value>(value));
+            return &m_root;
+        }
+        Json& container = *m_open.back();
+        if (container.is_array()) {
+            container.emplace_back(std::forward<Value>(value));
+            return &container.back();
+        }
+        *m_slot = Json(std::forward<Value>(value));
+        return m_slot;
+    }
+
+    template <typename Value>
+    bool Put(Value&& value) {
+        (void)Place(std::forward<Value>(value));
+        return true;
+    }
+
+    bool Open(Json container) {
+        if (m_open.size() >= static_cast<std::size_t>(PreferenceFile::kMaxDepth)) {
+            throw Rejected{"nested deeper than " + std::to_string(PreferenceFile::kMaxDepth) + " levels"};
+        }
+        // Only the innermost open container ever grows, so pointers to the outer ones stay valid.
+        m_open.push_back(Place(std::move(container)));
+        return true;
+    }
+
+    bool Close() {
+        m_open.pop_back();
+        return true;
+    }
+
+    Json m_root;
+    std::vector<Json*> m_open;  // The arrays and objects not yet closed, outermost first.
+    Json* m_slot = nullptr;     // The field of the innermost object whose name was read last.
+};
+
+PreferenceEntries ReadDocument(std::string_view bytes) {
+    DocumentReader reader;
+    // Strict: bytes after the document are an error too. Every refusal throws; false is a fallback.
+    if (!Json::sax_parse(bytes.begin(), bytes.end(), &reader, Json::input_format_t::json, true)) {
+        throw Rejected{"not valid JSON"};
+    }
+    const Json document = reader.Take();
 
     if (!document.is_object()) Reject("$", "expected an object, found " + KindName(document));
     CheckFields(document, "$", {"format", "version", "entries", "checksum"});

@@ -10,6 +10,8 @@ PrefsService::~PrefsService() {
 
 void PrefsService::Open(const std::filesystem::path& folder) {
     if (m_store) m_store->CommitIfDirty();
+    // The old store lets go of its folder's lock first, so that the same folder can be opened again.
+    m_store.reset();
     m_store = std::make_unique<PreferenceStore>(folder);
 }
 

@@ -14,7 +14,9 @@ class PrefsService final : public EngineSystem {
 public:
     ~PrefsService() override;
 
-    /// Opens (and loads) the store in `folder`, committing and replacing any store opened before.
+    /// Opens (and loads) the store in `folder`, after committing and closing any store opened before
+    /// (so the same folder may be opened again). Throws PreferencesInUse, with no store open, when
+    /// another store (another copy of the game) has the folder.
     void Open(const std::filesystem::path& folder);
     /// Whether a store is open.
     [[nodiscard]] bool IsOpen() const noexcept { return m_store != nullptr; }

@@ -99,7 +99,12 @@ TEST(LevelResults, AnEntryOfTheWrongKindCountsAsNoStarsAndAWinReplacesIt) {
     Data::SaveData(5, true, Mode::NORMAL, 1);
     EXPECT_EQ(Entries(world.Prefs()),
               (std::map<std::string, int>{{"isFinished5NORMAL", 1}, {"startsCount5NORMAL", 1}}));
-    EXPECT_EQ(world.Problems(), "");
+    // The store says which entries were misread, once each.
+    EXPECT_EQ(
+        world.Problems(),
+        "warning: Preference \"isFinished5NORMAL\" holds a float, not an int; the default is used instead\n"
+        "warning: Preference \"startsCount5NORMAL\" holds a string, not an int; the default is used "
+        "instead\n");
 }
 
 }  // namespace

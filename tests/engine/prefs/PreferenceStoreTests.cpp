@@ -1,182 +1,19 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <algorithm>
 #include <bit>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
 #include <limits>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
-#include "engine/prefs/PreferenceStore.h"
+#include "tests/engine/prefs/StoreKit.h"
 
 namespace engine::testing {
 namespace {
 
-namespace fs = std::filesystem;
-
-// A fresh folder under the test's temporary folder, removed afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::path(::testing::TempDir()) / "gatewatch-prefs-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + pattern);
-        m_path = pattern;
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
-    [[nodiscard]] const fs::path& Path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-std::vector<std::string> Listing(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& item : fs::directory_iterator(folder)) names.push_back(item.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 std::uint32_t Bits(float value) {
     return std::bit_cast<std::uint32_t>(value);
 }
-
-// What a fault-injecting file system is told to do, shared by the test and the store's file system.
-struct Faults {
-    // Asked before each operation ("read", "mkdir", "open", "write", "sync", "close", "rename",
-    // "remove", "syncdir") with the path it acts on (for a rename, its destination); true makes it fail.
-    std::function<bool(const std::string& operation, const fs::path& path)> fail;
-    std::vector<std::string> performed;  // Every operation asked for, in order.
-    std::string failed;                  // The last operation that was made to fail.
-    bool diskFull = false;               // Set by a failed write: every later write fails too.
-    std::size_t maxWrite = std::numeric_limits<std::size_t>::max();  // Longer writes come back short.
-
-    bool ShouldFail(const std::string& operation, const fs::path& path) {
-        performed.push_back(operation);
-        if (!fail || !fail(operation, path)) return false;
-        failed = operation;
-        return true;
-    }
-};
-
-constexpr const char* kIoError = "Input/output error";
-constexpr const char* kDiskFull = "No space left on device";
-
-class FaultyWritableFile final : public WritableFile {
-public:
-    FaultyWritableFile(std::unique_ptr<WritableFile> inner, std::shared_ptr<Faults> faults, fs::path path)
-        : m_inner(std::move(inner)), m_faults(std::move(faults)), m_path(std::move(path)) {}
-
-    WriteResult Write(std::string_view bytes) override {
-        if (m_faults->diskFull) return {0, kDiskFull};
-        if (m_faults->ShouldFail("write", m_path)) {
-            // The disk fills up half-way: half the bytes land, the next write finds no room.
-            m_faults->diskFull = true;
-            return m_inner->Write(bytes.substr(0, bytes.size() / 2));
-        }
-        return m_inner->Write(bytes.substr(0, std::min(bytes.size(), m_faults->maxWrite)));
-    }
-    FsStatus Sync() override {
-        return m_faults->ShouldFail("sync", m_path) ? FsStatus{kIoError} : m_inner->Sync();
-    }
-    FsStatus Close() override {
-        FsStatus status = m_inner->Close();  // The descriptor is gone either way, as with POSIX close.
-        return m_faults->ShouldFail("close", m_path) ? FsStatus{kIoError} : status;
-    }
-
-private:
-    std::unique_ptr<WritableFile> m_inner;
-    std::shared_ptr<Faults> m_faults;
-    fs::path m_path;
-};
-
-// The real file system, with any operation made to fail on request.
-class FaultyFileSystem final : public FileSystem {
-public:
-    explicit FaultyFileSystem(std::shared_ptr<Faults> faults) : m_faults(std::move(faults)) {}
-
-    FileContents ReadFile(const fs::path& path) override {
-        if (m_faults->ShouldFail("read", path)) return {FileContents::State::Failed, {}, kIoError};
-        return m_real->ReadFile(path);
-    }
-    bool Exists(const fs::path& path) override { return m_real->Exists(path); }
-    FsStatus CreateDirectories(const fs::path& path) override {
-        return m_faults->ShouldFail("mkdir", path) ? FsStatus{kIoError} : m_real->CreateDirectories(path);
-    }
-    OpenedFile OpenForWrite(const fs::path& path) override {
-        if (m_faults->ShouldFail("open", path)) return {nullptr, kDiskFull};
-        OpenedFile opened = m_real->OpenForWrite(path);
-        if (opened.file)
-            opened.file = std::make_unique<FaultyWritableFile>(std::move(opened.file), m_faults, path);
-        return opened;
-    }
-    FsStatus Rename(const fs::path& from, const fs::path& to) override {
-        return m_faults->ShouldFail("rename", to) ? FsStatus{kIoError} : m_real->Rename(from, to);
-    }
-    FsStatus Remove(const fs::path& path) override {
-        return m_faults->ShouldFail("remove", path) ? FsStatus{kIoError} : m_real->Remove(path);
-    }
-    FsStatus SyncDirectory(const fs::path& path) override {
-        return m_faults->ShouldFail("syncdir", path) ? FsStatus{kIoError} : m_real->SyncDirectory(path);
-    }
-
-private:
-    std::shared_ptr<Faults> m_faults;
-    std::unique_ptr<FileSystem> m_real = FileSystem::Posix();
-};
-
-class PreferenceStoreTest : public ::testing::Test {
-protected:
-    void SetUp() override { Log::BeginCapture(); }
-    void TearDown() override { Log::EndCapture(); }
-
-    [[nodiscard]] static std::vector<LogEntry> LinesAt(LogLevel level) {
-        std::vector<LogEntry> lines;
-        for (const LogEntry& entry : Log::Captured()) {
-            if (entry.level == level) lines.push_back(entry);
-        }
-        return lines;
-    }
-    [[nodiscard]] static bool Logged(LogLevel level, const std::string& part) {
-        const auto lines = LinesAt(level);
-        return std::any_of(lines.begin(), lines.end(),
-                           [&](const LogEntry& e) { return e.message.find(part) != std::string::npos; });
-    }
-    [[nodiscard]] static std::string AllLines() {
-        std::string text;
-        for (const LogEntry& entry : Log::Captured())
-            text += std::string(ToString(entry.level)) + ": " + entry.message + "\n";
-        return text;
-    }
-
-    // The entries a fresh store finds in the folder, through the real file system.
-    [[nodiscard]] static PreferenceEntries Reopened(const fs::path& folder) {
-        return PreferenceStore(folder).Entries();
-    }
-
-    TempFolder m_temp;
-    fs::path m_folder = m_temp.Path() / "gatewatch";
-};
 
 TEST_F(PreferenceStoreTest, EntriesAreTypedInOneSharedNamespace) {
     PreferenceStore store(m_folder);
@@ -212,7 +49,9 @@ TEST_F(PreferenceStoreTest, EntriesAreTypedInOneSharedNamespace) {
     EXPECT_TRUE(store.HasKey("other"));
     store.DeleteAll();
     EXPECT_FALSE(store.HasKey("other"));
-    EXPECT_TRUE(Log::Captured().empty()) << AllLines();
+    // The reads of another type said so (PreferenceFolderTests holds their wording); nothing else did.
+    EXPECT_EQ(LinesAt(LogLevel::Warning).size(), 3u) << AllLines();
+    EXPECT_EQ(LinesAt(LogLevel::Warning).size(), Log::Captured().size()) << AllLines();
 }
 
 TEST_F(PreferenceStoreTest, ARestartReadsExactlyWhatWasSaved) {
@@ -247,42 +86,47 @@ TEST_F(PreferenceStoreTest, ARestartReadsExactlyWhatWasSaved) {
 }
 
 TEST_F(PreferenceStoreTest, CommitIfDirtyWritesOnlyRealChangesAndAWipeStaysWiped) {
-    PreferenceStore store(m_folder);
-    EXPECT_FALSE(store.CommitIfDirty());
-    EXPECT_FALSE(fs::exists(m_folder)) << "nothing to save should touch nothing";
+    std::optional<PreferenceStore> store(m_folder);
+    EXPECT_FALSE(store->CommitIfDirty());
+    EXPECT_TRUE(store->Save());
+    EXPECT_EQ(Listing(m_folder), std::vector<std::string>{}) << "nothing to save writes no file";
 
-    store.SetInt("stars", 3);
-    EXPECT_TRUE(store.CommitIfDirty());
-    EXPECT_FALSE(store.CommitIfDirty());
+    store->SetInt("stars", 3);
+    EXPECT_TRUE(store->CommitIfDirty());
+    EXPECT_FALSE(store->CommitIfDirty());
 
     // Storing what is already there, or deleting what is not, is no change.
-    store.SetInt("stars", 3);
-    store.DeleteKey("absent");
-    EXPECT_FALSE(store.CommitIfDirty());
-    store.SetFloat("volume", -0.0f);
-    EXPECT_TRUE(store.CommitIfDirty());
-    store.SetFloat("volume", 0.0f);  // Equal as numbers, but not the same bits.
-    EXPECT_TRUE(store.CommitIfDirty());
+    store->SetInt("stars", 3);
+    store->DeleteKey("absent");
+    EXPECT_FALSE(store->CommitIfDirty());
+    store->SetFloat("volume", -0.0f);
+    EXPECT_TRUE(store->CommitIfDirty());
+    store->SetFloat("volume", 0.0f);  // Equal as numbers, but not the same bits.
+    EXPECT_TRUE(store->CommitIfDirty());
 
-    store.DeleteAll();
-    EXPECT_TRUE(store.CommitIfDirty());
+    store->DeleteAll();
+    EXPECT_TRUE(store->CommitIfDirty());
+    store.reset();
     EXPECT_TRUE(Reopened(m_folder).empty());
     EXPECT_TRUE(Log::Captured().empty()) << AllLines();
 }
 
-TEST_F(PreferenceStoreTest, CommitCreatesAMissingFolderAndKeepsThePreviousFileAsBackup) {
+TEST_F(PreferenceStoreTest, OpeningCreatesAMissingFolderAndEachCommitKeepsThePreviousFileAsBackup) {
     const fs::path nested = m_folder / "deeper" / "still";
-    PreferenceStore store(nested);
-    EXPECT_TRUE(store.Entries().empty());
-    store.SetInt("a", 1);
-    ASSERT_TRUE(store.Commit()) << AllLines();
-    EXPECT_EQ(Listing(nested), (std::vector<std::string>{"prefs.json"}));
+    {
+        PreferenceStore store(nested);
+        EXPECT_TRUE(fs::is_directory(nested));
+        EXPECT_TRUE(store.Entries().empty());
+        store.SetInt("a", 1);
+        ASSERT_TRUE(store.Save()) << AllLines();
+        EXPECT_EQ(Listing(nested), (std::vector<std::string>{"prefs.json"}));
 
-    const std::string first = ReadBytes(store.MainPath());
-    store.SetInt("a", 2);
-    ASSERT_TRUE(store.Commit()) << AllLines();
-    EXPECT_EQ(Listing(nested), (std::vector<std::string>{"prefs.json", "prefs.json.bak"}));
-    EXPECT_EQ(ReadBytes(store.BackupPath()), first);
+        const std::string first = ReadBytes(store.MainPath());
+        store.SetInt("a", 2);
+        ASSERT_TRUE(store.Save()) << AllLines();
+        EXPECT_EQ(Listing(nested), (std::vector<std::string>{"prefs.json", "prefs.json.bak"}));
+        EXPECT_EQ(ReadBytes(store.BackupPath()), first);
+    }
     EXPECT_EQ(Reopened(nested).at("a"), PreferenceValue(2));
     EXPECT_TRUE(Log::Captured().empty()) << AllLines();
 }
@@ -290,31 +134,16 @@ TEST_F(PreferenceStoreTest, CommitCreatesAMissingFolderAndKeepsThePreviousFileAs
 TEST_F(PreferenceStoreTest, CommitFailsWhenTheFolderCannotBeMade) {
     WriteBytes(m_temp.Path() / "file", "x");
     PreferenceStore store(m_temp.Path() / "file");
+    EXPECT_TRUE(Logged(LogLevel::Warning, "folder '" + (m_temp.Path() / "file").string() +
+                                              "' cannot be used (creating the folder"))
+        << AllLines();
+    EXPECT_TRUE(store.Save()) << "with nothing to save nothing fails";
     store.SetInt("a", 1);
     EXPECT_FALSE(store.Save());
     EXPECT_TRUE(store.IsDirty());
     EXPECT_TRUE(Logged(LogLevel::Error, "creating the folder")) << AllLines();
     EXPECT_EQ(ReadBytes(m_temp.Path() / "file"), "x");
 }
-
-// Two commits, so the main file holds {a: 2} and the backup {a: 1}.
-struct TwoCommits {
-    std::string main;
-    std::string backup;
-};
-
-TwoCommits CommitTwice(const fs::path& folder) {
-    PreferenceStore store(folder);
-    store.SetInt("a", 1);
-    store.SetString("name", "Ada");
-    EXPECT_TRUE(store.Commit());
-    store.SetInt("a", 2);
-    EXPECT_TRUE(store.Commit());
-    return {ReadBytes(store.MainPath()), ReadBytes(store.BackupPath())};
-}
-
-const PreferenceEntries kFirst = {{"a", 1}, {"name", std::optional<std::string>("Ada")}};
-const PreferenceEntries kSecond = {{"a", 2}, {"name", std::optional<std::string>("Ada")}};
 
 TEST_F(PreferenceStoreTest, ADamagedMainFileIsSetAsideReportedAndTheBackupLoads) {
     const TwoCommits good = CommitTwice(m_folder);
@@ -340,16 +169,19 @@ TEST_F(PreferenceStoreTest, ADamagedMainFileIsSetAsideReportedAndTheBackupLoads)
         WriteBytes(m_folder / "prefs.json", c.bytes);
         WriteBytes(m_folder / "prefs.json.bak", good.backup);
 
-        PreferenceStore store(m_folder);
-        EXPECT_TRUE(PreferenceFile::SameEntries(store.Entries(), kFirst));
-        EXPECT_EQ(ReadBytes(m_folder / "prefs.json.damaged-1"), c.bytes);
-        EXPECT_FALSE(fs::exists(store.MainPath()));
-        EXPECT_TRUE(Logged(LogLevel::Warning, "'" + store.MainPath().string() + "' is damaged (" + c.reason))
-            << AllLines();
-        EXPECT_TRUE(Logged(LogLevel::Warning, "loaded preferences from the backup")) << AllLines();
+        {
+            PreferenceStore store(m_folder);
+            EXPECT_TRUE(PreferenceFile::SameEntries(store.Entries(), kFirst));
+            EXPECT_EQ(ReadBytes(m_folder / "prefs.json.damaged-1"), c.bytes);
+            EXPECT_FALSE(fs::exists(store.MainPath()));
+            EXPECT_TRUE(
+                Logged(LogLevel::Warning, "'" + store.MainPath().string() + "' is damaged (" + c.reason))
+                << AllLines();
+            EXPECT_TRUE(Logged(LogLevel::Warning, "loaded preferences from the backup")) << AllLines();
 
-        // The next frame writes the main file again from what was recovered.
-        EXPECT_TRUE(store.CommitIfDirty());
+            // The next frame writes the main file again from what was recovered.
+            EXPECT_TRUE(store.CommitIfDirty());
+        }
         EXPECT_TRUE(PreferenceFile::SameEntries(Reopened(m_folder), kFirst));
         fs::remove(m_folder / "prefs.json.damaged-1");
     }
@@ -456,18 +288,16 @@ TEST_F(PreferenceStoreTest, DefaultFolderFollowsTheDataHomeConvention) {
 
 // ---- Faults injected into the file system ----
 
-class PreferenceStoreFaultTest : public PreferenceStoreTest {
-protected:
-    [[nodiscard]] PreferenceStore FaultyStore() {
-        return PreferenceStore(m_folder, std::make_unique<FaultyFileSystem>(m_faults));
-    }
-    void Heal() {
-        m_faults->fail = nullptr;
-        m_faults->diskFull = false;
-    }
+using PreferenceStoreFaultTest = PreferenceStoreTest;
 
-    std::shared_ptr<Faults> m_faults = std::make_shared<Faults>();
-};
+// Names in the folder other than the main file and the backup.
+std::vector<std::string> Strays(const fs::path& folder) {
+    std::vector<std::string> strays;
+    for (const std::string& name : Listing(folder)) {
+        if (name != "prefs.json" && name != "prefs.json.bak") strays.push_back(name);
+    }
+    return strays;
+}
 
 TEST_F(PreferenceStoreFaultTest, FailingAnyCommitStepKeepsTheLastCommitAndTheNextFrameRetries) {
     // Count the steps of one good commit over an existing file.
@@ -475,19 +305,19 @@ TEST_F(PreferenceStoreFaultTest, FailingAnyCommitStepKeepsTheLastCommitAndTheNex
     std::size_t steps = 0;
     {
         PreferenceStore store = FaultyStore();
-        m_faults->performed.clear();
+        m_faults->Forget();
         store.SetInt("a", 3);
-        ASSERT_TRUE(store.Commit());
+        ASSERT_TRUE(store.Save());
         steps = m_faults->performed.size();
     }
-    // The file is complete and on the device before it replaces the old one, and the renames are
-    // synced before the commit counts.
+    // The new file is complete and on the device before it replaces the old one; the old one gets its
+    // second name as the backup before that; the renames are synced before the commit counts.
     ASSERT_EQ(m_faults->performed, (std::vector<std::string>{"mkdir", "open", "write", "sync", "close",
-                                                             "rename", "rename", "syncdir"}));
+                                                             "link", "rename", "rename", "syncdir"}));
 
     for (std::size_t failing = 1; failing <= steps; ++failing) {
         fs::remove_all(m_folder);
-        (void)CommitTwice(m_folder);
+        const TwoCommits good = CommitTwice(m_folder);
         Log::ClearCaptured();
         PreferenceStore store = FaultyStore();
         std::size_t seen = 0;
@@ -495,29 +325,74 @@ TEST_F(PreferenceStoreFaultTest, FailingAnyCommitStepKeepsTheLastCommitAndTheNex
         store.SetInt("a", 3);
         const PreferenceEntries third = store.Entries();
 
-        const bool committed = store.Commit();
+        const bool committed = store.Save();
         const std::string step = m_faults->failed;
         SCOPED_TRACE("failing step " + std::to_string(failing) + ": " + step);
+        EXPECT_EQ(Strays(m_folder), std::vector<std::string>{}) << "a failed commit leaves nothing behind";
+        Heal();
+        if (step == "link") {
+            // Where hard links are not to be had the backup is written as a copy instead.
+            EXPECT_TRUE(committed) << AllLines();
+            EXPECT_EQ(ReadBytes(m_folder / "prefs.json.bak"), good.main);
+            EXPECT_TRUE(FileHolds(m_folder / "prefs.json", third));
+            continue;
+        }
         EXPECT_FALSE(committed);
         EXPECT_TRUE(store.IsDirty());
         EXPECT_EQ(LinesAt(LogLevel::Error).size(), 1u) << AllLines();
         EXPECT_TRUE(Logged(LogLevel::Error, "Could not save preferences")) << AllLines();
-        EXPECT_FALSE(fs::exists(store.TempPath()));
 
-        // What loads is the last good commit, except that a failed folder sync comes after the new
+        // The main file is the last good commit, except that a failed folder sync comes after the new
         // file is in place: the commit was not claimed, but the new entries are there.
-        Heal();
         const PreferenceEntries& expected = step == "syncdir" ? third : kSecond;
-        EXPECT_TRUE(PreferenceFile::SameEntries(Reopened(m_folder), expected));
+        EXPECT_TRUE(FileHolds(m_folder / "prefs.json", expected));
 
         // The next frame's commit goes through.
         EXPECT_TRUE(store.CommitIfDirty());
         EXPECT_FALSE(store.IsDirty());
-        EXPECT_TRUE(PreferenceFile::SameEntries(Reopened(m_folder), third));
+        EXPECT_TRUE(FileHolds(m_folder / "prefs.json", third));
         EXPECT_TRUE(Logged(LogLevel::Info, "again after earlier failures")) << AllLines();
-        for (const std::string& name : Listing(m_folder)) {
-            EXPECT_TRUE(name == "prefs.json" || name == "prefs.json.bak") << name;
-        }
+        EXPECT_EQ(Strays(m_folder), std::vector<std::string>{});
+    }
+}
+
+TEST_F(PreferenceStoreFaultTest, TheMainFileIsInPlaceAndWholeAtEveryStepOfACommit) {
+    // Before each step the folder is looked at as a crash at that moment would leave it: the main file
+    // must be there and hold the old entries or the new ones, with no help from the backup.
+    (void)CommitTwice(m_folder);
+    PreferenceStore store = FaultyStore();
+    store.SetInt("a", 3);
+    const PreferenceEntries third = store.Entries();
+    std::vector<std::string> broken;
+    m_faults->before = [&](const std::string& operation) {
+        const fs::path main = m_folder / "prefs.json";
+        if (!FileHolds(main, kSecond) && !FileHolds(main, third)) broken.push_back(operation);
+    };
+    m_faults->Forget();
+    ASSERT_TRUE(store.Save()) << AllLines();
+    EXPECT_EQ(broken, std::vector<std::string>{}) << "steps before which the main file was missing or torn";
+    EXPECT_GE(m_faults->performed.size(), 8u);
+    EXPECT_TRUE(FileHolds(m_folder / "prefs.json", third));
+    EXPECT_TRUE(FileHolds(m_folder / "prefs.json.bak", kSecond));
+}
+
+TEST_F(PreferenceStoreFaultTest, EveryCommitWritesItsNewFileUnderANameOfItsOwn) {
+    PreferenceStore store = FaultyStore();
+    std::vector<fs::path> created;
+    for (int round = 1; round <= 3; ++round) {
+        m_faults->Forget();
+        store.SetInt("a", round);
+        ASSERT_TRUE(store.Save()) << AllLines();
+        for (std::size_t i = 0; i < m_faults->performed.size(); ++i)
+            if (m_faults->performed[i] == "open") created.push_back(m_faults->paths[i]);
+    }
+    ASSERT_EQ(created.size(), 3u);
+    EXPECT_NE(created[0], created[1]);
+    EXPECT_NE(created[1], created[2]);
+    EXPECT_NE(created[0], created[2]);
+    for (const fs::path& path : created) {
+        EXPECT_EQ(path.parent_path(), m_folder);
+        EXPECT_NE(path.filename(), "prefs.json.tmp") << "the one shared name of old";
     }
 }
 
@@ -528,33 +403,40 @@ TEST_F(PreferenceStoreFaultTest, ADiskFullHalfWayIsReportedAndLosesNothing) {
     store.SetString("name", std::string(100000, 'z'));
 
     EXPECT_FALSE(store.Save());
-    EXPECT_TRUE(Logged(LogLevel::Error, "writing '" + store.TempPath().string() + "' failed: " + kDiskFull))
+    EXPECT_TRUE(Logged(LogLevel::Error, "writing the new copy of '" + store.MainPath().string() + "' failed"))
         << AllLines();
+    EXPECT_TRUE(Logged(LogLevel::Error, std::string("' failed: ") + kDiskFull)) << AllLines();
     EXPECT_EQ(ReadBytes(store.MainPath()), good.main);
     EXPECT_EQ(ReadBytes(store.BackupPath()), good.backup);
-    EXPECT_FALSE(fs::exists(store.TempPath()));
+    EXPECT_EQ(Strays(m_folder), std::vector<std::string>{});
 }
 
 TEST_F(PreferenceStoreFaultTest, ShortWritesAreCompletedNotMistakenForFailures) {
     m_faults->maxWrite = 7;
-    PreferenceStore store = FaultyStore();
-    store.SetString("name", "a text longer than one short write");
-    EXPECT_TRUE(store.Save()) << AllLines();
+    {
+        PreferenceStore store = FaultyStore();
+        store.SetString("name", "a text longer than one short write");
+        EXPECT_TRUE(store.Save()) << AllLines();
+    }
     EXPECT_EQ(Reopened(m_folder).at("name"),
               PreferenceValue(std::optional<std::string>("a text longer than one short write")));
 }
 
 TEST_F(PreferenceStoreFaultTest, AFailureRepeatedEveryFrameIsLoggedOnce) {
-    PreferenceStore store = FaultyStore();
-    m_faults->fail = [](const std::string& operation, const fs::path&) { return operation == "sync"; };
-    store.SetInt("a", 1);
-    for (int frame = 0; frame < 5; ++frame) EXPECT_FALSE(store.CommitIfDirty());
-    EXPECT_EQ(LinesAt(LogLevel::Error).size(), 1u) << AllLines();
-    EXPECT_TRUE(Logged(LogLevel::Error, "syncing '" + store.TempPath().string() + "' failed")) << AllLines();
-    EXPECT_FALSE(fs::exists(store.MainPath()));
+    {
+        PreferenceStore store = FaultyStore();
+        m_faults->fail = [](const std::string& operation, const fs::path&) { return operation == "sync"; };
+        store.SetInt("a", 1);
+        for (int frame = 0; frame < 5; ++frame) EXPECT_FALSE(store.CommitIfDirty());
+        EXPECT_EQ(LinesAt(LogLevel::Error).size(), 1u) << AllLines();
+        EXPECT_TRUE(
+            Logged(LogLevel::Error, "syncing the new copy of '" + store.MainPath().string() + "' failed"))
+            << AllLines();
+        EXPECT_FALSE(fs::exists(store.MainPath()));
 
-    Heal();
-    EXPECT_TRUE(store.CommitIfDirty());
+        Heal();
+        EXPECT_TRUE(store.CommitIfDirty());
+    }
     EXPECT_EQ(Reopened(m_folder).at("a"), PreferenceValue(1));
 }
 
@@ -579,9 +461,10 @@ TEST_F(PreferenceStoreFaultTest, ADamagedFileThatCannotBeSetAsideIsNeverReplaced
     EXPECT_TRUE(PreferenceFile::SameEntries(store.Entries(), kFirst));
     EXPECT_TRUE(Logged(LogLevel::Error, "could not be set aside")) << AllLines();
 
-    // Saving would rename the damaged file over the backup, so it refuses until the file is aside.
+    // Saving would make the damaged file the backup and write over it, so it refuses until the file is
+    // aside.
     store.SetInt("a", 5);
-    EXPECT_FALSE(store.Commit());
+    EXPECT_FALSE(store.Save());
     EXPECT_TRUE(Logged(LogLevel::Error, "saving would replace it")) << AllLines();
     EXPECT_EQ(ReadBytes(m_folder / "prefs.json"), "torn{");
     EXPECT_EQ(ReadBytes(m_folder / "prefs.json.bak"), good.backup);
@@ -590,7 +473,7 @@ TEST_F(PreferenceStoreFaultTest, ADamagedFileThatCannotBeSetAsideIsNeverReplaced
     EXPECT_TRUE(store.CommitIfDirty());
     EXPECT_EQ(ReadBytes(m_folder / "prefs.json.damaged-1"), "torn{");
     EXPECT_EQ(ReadBytes(m_folder / "prefs.json.bak"), good.backup);
-    EXPECT_EQ(Reopened(m_folder).at("a"), PreferenceValue(5));
+    EXPECT_EQ(FileEntries(m_folder / "prefs.json").value().at("a"), PreferenceValue(5));
 }
 
 }  // namespace
