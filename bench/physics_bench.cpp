@@ -1,16 +1,32 @@
-// One frame of the engine with many moving colliders against a field of static triggers, and one frame of
-// plain updates for comparison. Build with engine_physics, benchmark::benchmark and benchmark_main.
+// Frames of the engine as a battle runs them: trigger circles walking on an "Enemy" layer that does not
+// touch itself (as the game's enemies and bolts are) among static triggers, on an engine with the services
+// of a game frame (a main camera, the world pointer over the field, a canvas of buttons and its UI
+// pointer). Also the cost of a circle query, and of a frame of plain updates for comparison. The program
+// ends with the growth exponent of the frame from 1k to 10k movers.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <map>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "engine/content/LayerMatrix.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/WorldPointer.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiPointer.h"
 
 namespace {
 
@@ -19,7 +35,10 @@ using engine::Vector3;
 
 constexpr float kField = 100.0f;  // the square the movers bounce around in
 constexpr int kTriggers = 200;
+constexpr int kEnemyLayer = 8;
 constexpr double kFrame = 1.0 / 60.0;
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 720;
 
 /// Walks in a straight line and bounces off the edges of the field.
 class Walker final : public engine::Component {
@@ -47,8 +66,42 @@ public:
     std::int64_t exited = 0;
 };
 
-/// A field of static trigger circles on a grid, and `movers` circles walking at random.
+/// What a game frame has besides the field: the main camera over the field, the world pointer (the mouse
+/// rests over the field, so it looks for a collider under it every frame) and a canvas of buttons that
+/// makes the UI pointer.
+void AddFrameServices(engine::Engine& engine) {
+    engine::Input::Reset();
+    engine::Input::SetScreenSize(kScreenWidth, kScreenHeight);
+    engine::Input::SetMousePosition({kScreenWidth * 0.5f, kScreenHeight * 0.5f});
+    (void)engine.GetService<engine::WorldPointer>();
+
+    engine::Object& camera = engine.CreateObject("Main Camera");
+    camera.SetTag("MainCamera");
+    camera.GetTransform().SetPosition({kField * 0.5f, kField * 0.5f, -10.0f});
+    camera.AddComponent<engine::Camera>().orthographicSize = kField * 0.5f;
+
+    engine::Object& canvas = engine.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    for (int i = 0; i < 4; ++i) {
+        engine::Object& button = engine.CreateObject("Button " + std::to_string(i), &canvas.GetTransform());
+        auto& rect = button.AddComponent<engine::RectTransform>();
+        rect.SetAnchorMin({0, 0});
+        rect.SetAnchorMax({0, 0});
+        rect.SetPivot({0, 0});
+        rect.SetAnchoredPosition({20.0f + 130.0f * static_cast<float>(i), 20.0f});
+        rect.SetSizeDelta({120.0f, 40.0f});
+        button.AddComponent<engine::Button>();
+    }
+}
+
+/// A field of static trigger circles on a grid (layer 0), and `movers` trigger circles walking at random
+/// on the enemy layer, which does not touch itself.
 void BuildField(engine::Engine& engine, int movers) {
+    AddFrameServices(engine);
+    engine::LayerMatrix matrix;
+    matrix.SetTouches(kEnemyLayer, kEnemyLayer, false);
+    engine.GetService<engine::PhysicsWorld>().SetLayerMatrix(matrix);
+
     std::mt19937 random(1234);
     std::uniform_real_distribution<float> place(0.0f, kField);
     std::uniform_real_distribution<float> speed(-3.0f, 3.0f);
@@ -64,13 +117,17 @@ void BuildField(engine::Engine& engine, int movers) {
     }
     for (int i = 0; i < movers; ++i) {
         engine::Object& o = engine.CreateObject("mover");
+        o.SetLayer(kEnemyLayer);
         o.GetTransform().SetPosition({place(random), place(random)});
         o.AddComponent<Walker>().velocity = {speed(random), speed(random)};
-        o.AddComponent<engine::CircleCollider>().radius = 0.5f;
+        o.AddComponent<Tally>();
+        auto& c = o.AddComponent<engine::CircleCollider>();
+        c.radius = 0.5f;
+        c.isTrigger = true;
     }
 }
 
-void BM_FrameWithMovingColliders(benchmark::State& state) {
+void BM_FrameWithTriggerMovers(benchmark::State& state) {
     engine::Engine engine;
     BuildField(engine, static_cast<int>(state.range(0)));
     for (int i = 0; i < 10; ++i) engine.Step(kFrame);  // settle the trees and the first contacts
@@ -78,14 +135,14 @@ void BM_FrameWithMovingColliders(benchmark::State& state) {
     const auto& world = engine.GetService<engine::PhysicsWorld>();
     state.counters["colliders"] = static_cast<double>(world.ColliderCount());
     state.counters["contacts"] = static_cast<double>(world.ContactCount());
-    state.SetComplexityN(state.range(0));
+    engine::Input::Reset();
 }
-BENCHMARK(BM_FrameWithMovingColliders)
-    ->Arg(100)
+BENCHMARK(BM_FrameWithTriggerMovers)
     ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(5000)
     ->Arg(10000)
-    ->Unit(benchmark::kMicrosecond)
-    ->Complexity();
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_FrameWithUpdatesOnly(benchmark::State& state) {
     engine::Engine engine;
@@ -98,7 +155,7 @@ void BM_FrameWithUpdatesOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithUpdatesOnly)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-// A circle query has to see every collider where its transform is now, so it reads them all first.
+// A tower looking for enemies in its reach between two frames: nothing moved since the last read.
 void BM_OverlapCircle(benchmark::State& state) {
     engine::Engine engine;
     BuildField(engine, static_cast<int>(state.range(0)));
@@ -111,7 +168,70 @@ void BM_OverlapCircle(benchmark::State& state) {
         benchmark::DoNotOptimize(found);
     }
     state.counters["found"] = static_cast<double>(found);
+    engine::Input::Reset();
 }
 BENCHMARK(BM_OverlapCircle)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// The same query after one enemy took a step, as queries made during Update see it.
+void BM_OverlapCircleAfterOneMove(benchmark::State& state) {
+    engine::Engine engine;
+    BuildField(engine, static_cast<int>(state.range(0)));
+    engine.Step(kFrame);
+    auto& world = engine.GetService<engine::PhysicsWorld>();
+    engine::Transform& walker = engine.ActiveScene().FindAll<Walker>().front()->GetTransform();
+    std::size_t found = 0;
+    float step = 0.01f;
+    for (auto _ : state) {
+        walker.SetPosition(walker.Position() + Vector3{step, 0.0f, 0.0f});
+        step = -step;
+        const auto hits = world.OverlapCircle({50.0f, 50.0f}, 3.0f, engine::Physics::AllLayers);
+        found = hits.size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["found"] = static_cast<double>(found);
+    engine::Input::Reset();
+}
+BENCHMARK(BM_OverlapCircleAfterOneMove)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+/// The console report, keeping the time per frame of every run so that the growth can be told at the end.
+class GrowthReporter final : public benchmark::ConsoleReporter {
+public:
+    GrowthReporter() : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_ColorTabular : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        // With repetitions the median stands for the run (it is reported after the repetitions).
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.iterations == 0) continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type != Run::RT_Iteration && !median) continue;
+            m_seconds[run.run_name.function_name + "/" + run.run_name.args] =
+                run.real_accumulated_time / static_cast<double>(run.iterations);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    /// log(t(10k) / t(1k)) / log(10) of the trigger frame, or nothing when either run is missing.
+    void PrintGrowth() const {
+        const auto small = m_seconds.find("BM_FrameWithTriggerMovers/1000");
+        const auto large = m_seconds.find("BM_FrameWithTriggerMovers/10000");
+        if (small == m_seconds.end() || large == m_seconds.end()) return;
+        std::printf("trigger movers: %.3f ms per frame at 1k, %.3f ms at 10k, growth n^%.2f\n",
+                    small->second * 1e3, large->second * 1e3,
+                    std::log(large->second / small->second) / std::log(10.0));
+    }
+
+private:
+    std::map<std::string, double> m_seconds;
+};
+
 }  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    GrowthReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintGrowth();
+    benchmark::Shutdown();
+    return 0;
+}

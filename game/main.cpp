@@ -146,6 +146,8 @@ int Run(const gatewatch::Options& options) {
         options.contentDir.empty() ? GW_DEFAULT_CONTENT : options.contentDir;
     engine::ContentLoader content(contentDir);
     if (auto error = content.ValidateAll()) return Fail(*error);
+    const auto layers = content.LoadLayerMatrix();
+    if (!layers) return Fail(layers.error);
     if (auto error = engine::ValidateStringTables(contentDir)) return Fail(*error);
     const int startScene = gatewatch::StartScene(content, contentDir);
     const int scene = options.scene.value_or(startScene);
@@ -160,7 +162,7 @@ int Run(const gatewatch::Options& options) {
                                                        ? engine::PreferenceStore::DefaultFolder()
                                                        : std::filesystem::path(options.prefsDir));
     (void)engine.GetService<engine::RoutineScheduler>();
-    (void)engine.GetService<engine::PhysicsWorld>();
+    engine.GetService<engine::PhysicsWorld>().SetLayerMatrix(layers.value);
     (void)engine.GetService<engine::WorldPointer>();
     engine.SetSceneSource(&content);
     std::string error;

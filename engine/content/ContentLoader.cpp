@@ -859,12 +859,19 @@ std::optional<std::string> ContentLoader::ValidateAll() {
     if (!conflicts.empty()) return conflicts.front();
     if (!m_state->buildListLoaded)
         if (auto error = LoadBuildList()) return error;
+    if (auto matrix = LoadLayerMatrix(); !matrix) return matrix.error;
     for (int i = 0; i < SceneCount(); ++i) {
         Scene throwaway(SceneName(i), i);
         std::string error;
         if (!BuildScene(i, throwaway, error)) return error;
     }
     return std::nullopt;
+}
+
+ContentResult<LayerMatrix> ContentLoader::LoadLayerMatrix() const {
+    ContentResult<LayerMatrix> result;
+    if (auto error = ReadLayerMatrix(*m_state->files, result.value)) result.error = std::move(*error);
+    return result;
 }
 
 int ContentLoader::SceneCount() const {

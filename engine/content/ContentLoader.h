@@ -11,6 +11,13 @@
 //   templates/<path>.json        one object (the template's root)
 //   assets/<path>.json           {"type": "LevelData", "name": "...", ...fields}; "name" is optional and
 //                                defaults to the file's base name.
+//   physics.json                 the layer collision matrix, optional: {"layers": {"Default": 0, "Enemy": 8},
+//                                "doNotTouch": [["Enemy", "Enemy"]]}. "layers" names layers 0 to 31 (each
+//                                number once); "doNotTouch" lists pairs of those names whose colliders make
+//                                no trigger contacts (one pair may name one layer twice: its colliders do not
+//                                touch each other). Every other pair touches, and without the file every
+//                                pair does. Queries (overlap circle and point, the world pointer) keep to
+//                                their own layer masks; objects give their layer by number.
 //
 // An object: {"name": "Gate", "tag": "Obstacle", "layer": 0, "active": true,
 //             "transform": {"position": [x, y(, z)], "rotation": z degrees, "scale": [x, y(, z)] or s},
@@ -65,6 +72,7 @@
 #include <typeinfo>
 
 #include "engine/content/ContentFiles.h"
+#include "engine/content/LayerMatrix.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
@@ -96,9 +104,12 @@ public:
 
     /// Reads build.json. Returns the error, or nullopt when the list is loaded.
     [[nodiscard]] std::optional<std::string> LoadBuildList();
-    /// Loads the build list (when not loaded yet) and every scene of it into throwaway scenes; returns the
-    /// first error. The game calls it at start-up so bad content fails at once.
+    /// Loads the build list (when not loaded yet), the layer matrix and every scene of the list into
+    /// throwaway scenes; returns the first error. The game calls it at start-up so bad content fails at once.
     [[nodiscard]] std::optional<std::string> ValidateAll();
+    /// The layer matrix of physics.json (every pair touching when the content has no such file), or the
+    /// error naming the file and the JSON path. The engine's PhysicsWorld takes it (SetLayerMatrix).
+    [[nodiscard]] ContentResult<LayerMatrix> LoadLayerMatrix() const;
 
     /// The number of scenes in the build list (0 before it is loaded).
     [[nodiscard]] int SceneCount() const override;

@@ -33,6 +33,7 @@ Vector3 Transform::Position() const noexcept {
 void Transform::SetPosition(const Vector3& world) noexcept {
     const Transform* parent = Parent();
     m_localPosition = parent != nullptr ? parent->InverseTransformPoint(world) : world;
+    Touch();
 }
 
 Quaternion Transform::Rotation() const noexcept {
@@ -43,6 +44,7 @@ Quaternion Transform::Rotation() const noexcept {
 void Transform::SetRotation(const Quaternion& world) noexcept {
     const Transform* parent = Parent();
     m_localRotation = parent != nullptr ? parent->Rotation().Inverse() * world : world;
+    Touch();
 }
 
 Vector3 Transform::LossyScale() const noexcept {
@@ -140,6 +142,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         scene->AddRoot(std::move(owned));
     }
 
+    Touch();  // a new parent moves the world pose even when the local values stay
     if (worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -12,11 +13,20 @@ namespace engine {
 class Transform final : public Component {
 public:
     [[nodiscard]] const Vector3& LocalPosition() const noexcept { return m_localPosition; }
-    void SetLocalPosition(const Vector3& p) noexcept { m_localPosition = p; }
+    void SetLocalPosition(const Vector3& p) noexcept {
+        m_localPosition = p;
+        Touch();
+    }
     [[nodiscard]] const Quaternion& LocalRotation() const noexcept { return m_localRotation; }
-    void SetLocalRotation(const Quaternion& q) noexcept { m_localRotation = q; }
+    void SetLocalRotation(const Quaternion& q) noexcept {
+        m_localRotation = q;
+        Touch();
+    }
     [[nodiscard]] const Vector3& LocalScale() const noexcept { return m_localScale; }
-    void SetLocalScale(const Vector3& s) noexcept { m_localScale = s; }
+    void SetLocalScale(const Vector3& s) noexcept {
+        m_localScale = s;
+        Touch();
+    }
 
     /// World position, composed through every parent.
     [[nodiscard]] Vector3 Position() const noexcept;
@@ -51,10 +61,21 @@ public:
     /// Whether this is `other` or one of its descendants.
     [[nodiscard]] bool IsChildOf(const Transform& other) const noexcept;
 
+    /// Taken from one counter shared by every transform whenever this one's position, rotation, scale or
+    /// parent is set. A world pose can only have changed when the stamp of the transform or of one of its
+    /// parents is above the latest stamp seen before (the physics world reads moved colliders only).
+    [[nodiscard]] std::uint64_t ChangeStamp() const noexcept { return m_changeStamp; }
+    /// The stamp the last change of any transform took: while it stays the same, nothing moved.
+    [[nodiscard]] static std::uint64_t LatestChangeStamp() noexcept { return s_latestChangeStamp; }
+
 private:
+    void Touch() noexcept { m_changeStamp = ++s_latestChangeStamp; }
+
+    static inline std::uint64_t s_latestChangeStamp = 0;
     Vector3 m_localPosition;
     Quaternion m_localRotation;
     Vector3 m_localScale = Vector3::One();
+    std::uint64_t m_changeStamp = 0;
 };
 
 }  // namespace engine

@@ -8,12 +8,12 @@ namespace engine {
 class BoxCollider final : public Collider {
 public:
     /// Width and height in the object's own units (negative counts as its absolute value).
-    Vector2 size{1.0f, 1.0f};
+    ShapeSetting<Vector2> size = Vector2{1.0f, 1.0f};
 
     template <class V>
     void Reflect(V& v) {
         Collider::Reflect(v);
-        v("size", size);
+        v("size", size.Stored());
     }
 
 protected:

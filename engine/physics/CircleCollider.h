@@ -8,12 +8,12 @@ namespace engine {
 class CircleCollider final : public Collider {
 public:
     /// Radius in the object's own units; it may be changed at any time (negative counts as 0).
-    float radius = 0.5f;
+    ShapeSetting<float> radius = 0.5f;
 
     template <class V>
     void Reflect(V& v) {
         Collider::Reflect(v);
-        v("radius", radius);
+        v("radius", radius.Stored());
     }
 
     /// The radius in world units as the transform scales it now.

@@ -30,12 +30,14 @@ Collider::~Collider() {
 
 ColliderShape Collider::WorldShape() const noexcept {
     const Transform& t = GetTransform();
-    const Vector3 position = t.Position();
-    const Vector3 scale = t.LossyScale();
-    const Vector2 axisX = PlaneAxisX(t.Rotation());
+    // Most colliders sit on root objects, whose world pose is their local one.
+    const bool root = t.Parent() == nullptr;
+    const Vector3 position = root ? t.LocalPosition() : t.Position();
+    const Vector3 scale = root ? t.LocalScale() : t.LossyScale();
+    const Vector2 axisX = PlaneAxisX(root ? t.LocalRotation() : t.Rotation());
     Vector2 centre = position.XY();
-    if (offset.x != 0.0f || offset.y != 0.0f) {
-        const Vector2 o{offset.x * scale.x, offset.y * scale.y};
+    if (offset->x != 0.0f || offset->y != 0.0f) {
+        const Vector2 o{offset->x * scale.x, offset->y * scale.y};
         centre += Vector2{axisX.x * o.x - axisX.y * o.y, axisX.y * o.x + axisX.x * o.y};
     }
     return MakeShape(centre, axisX, scale);
@@ -51,17 +53,17 @@ void Collider::OnDisable() {
 
 float CircleCollider::WorldRadius() const noexcept {
     const Vector3 scale = GetTransform().LossyScale();
-    return std::max(radius, 0.0f) * std::max(std::abs(scale.x), std::abs(scale.y));
+    return std::max(radius.Get(), 0.0f) * std::max(std::abs(scale.x), std::abs(scale.y));
 }
 
 ColliderShape CircleCollider::MakeShape(Vector2 centre, Vector2 /*axisX*/, Vector3 scale) const noexcept {
-    return ColliderShape::Circle(centre,
-                                 std::max(radius, 0.0f) * std::max(std::abs(scale.x), std::abs(scale.y)));
+    return ColliderShape::Circle(
+        centre, std::max(radius.Get(), 0.0f) * std::max(std::abs(scale.x), std::abs(scale.y)));
 }
 
 ColliderShape BoxCollider::MakeShape(Vector2 centre, Vector2 axisX, Vector3 scale) const noexcept {
-    return ColliderShape::Box(centre, {std::abs(size.x * scale.x) * 0.5f, std::abs(size.y * scale.y) * 0.5f},
-                              axisX);
+    return ColliderShape::Box(
+        centre, {std::abs(size->x * scale.x) * 0.5f, std::abs(size->y * scale.y) * 0.5f}, axisX);
 }
 
 }  // namespace engine

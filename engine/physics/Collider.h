@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/physics/ColliderShape.h"
+#include "engine/physics/ShapeSetting.h"
 
 namespace engine {
 
@@ -13,20 +14,21 @@ class PhysicsWorld;
 
 /// A 2D collider in the XY plane. It takes part in queries and trigger contacts while it is enabled on
 /// an active object; the object gives it its layer and tag. Its world shape follows the transform's
-/// world position, z rotation and lossy scale at the moment it is read.
+/// world position, z rotation and lossy scale at the moment it is read. Its settings (offset, trigger flag,
+/// radius, size) may be set at any time.
 class Collider : public Component {
 public:
     /// Centre of the shape relative to the object, in the object's own (scaled, turned) axes.
-    Vector2 offset;
+    ShapeSetting<Vector2> offset = Vector2{};
     /// A trigger reports enter and exit with every collider it overlaps; two solid colliders report nothing.
-    bool isTrigger = false;
+    ShapeSetting<bool> isTrigger = false;
 
     ~Collider() override;
 
     template <class V>
     void Reflect(V& v) {
-        v("offset", offset);
-        v("isTrigger", isTrigger);
+        v("offset", offset.Stored());
+        v("isTrigger", isTrigger.Stored());
     }
 
     /// A number taken when the collider was made; queries and contacts order colliders by it.

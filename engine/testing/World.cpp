@@ -67,6 +67,13 @@ bool World::OpenContent(const std::filesystem::path& folder, std::string& error)
         error = *failure;
         return false;
     }
+    // The content's layer matrix decides which layers make contacts, as in the game.
+    auto matrix = m_content->LoadLayerMatrix();
+    if (!matrix) {
+        error = matrix.error;
+        return false;
+    }
+    m_engine->GetService<PhysicsWorld>().SetLayerMatrix(matrix.value);
     m_engine->SetSceneSource(m_content.get());
     // Content that ships string tables gets real texts; content without them shows keys.
     if (std::filesystem::exists(folder / "strings") &&
