@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ClassIndex.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
@@ -143,19 +144,46 @@ public:
     /// Keeps a root object (or the root of `object`) across scene loads.
     void DontDestroyOnLoad(Object& object);
 
-    /// Every T in the active scene and then the kept scene, in scene order.
+    /// Every T (derived classes match) in the active scene and then the kept scene, each in scene order
+    /// (depth first, an object's components in their order). Without `includeInactive` only components of
+    /// objects active in the hierarchy; with it also those of inactive objects, woken or not. Components
+    /// whose removal is pending are still found until it happens. The cost follows what is found, not the
+    /// size of the world: components are kept in buckets by exact class.
     template <class T>
     [[nodiscard]] std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
-        std::vector<T*> out = m_active->FindAll<T>(includeInactive);
-        for (T* t : m_kept->FindAll<T>(includeInactive)) out.push_back(t);
+        std::vector<T*> out;
+        FindObjectsOfType<T>(out, includeInactive);
         return out;
     }
+    /// The same into `out` (cleared first), so that a caller asking every frame can keep its buffer.
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
+        const std::vector<Component*>& found = Find(ClassIndex::QueryOf<T>(), includeInactive);
+        out.reserve(found.size());
+        for (Component* c : found) out.push_back(ClassIndex::Cast<T>(c));
+    }
+    /// The first T that FindObjectsOfType would list, or nullptr. Valid for the current call only.
+    template <class T>
+    [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const {
+        const std::vector<Component*>& found = Find(ClassIndex::QueryOf<T>(), includeInactive);
+        return found.empty() ? nullptr : ClassIndex::Cast<T>(found.front());
+    }
 
-    // Called by Object and Component; not for game code.
+    // Called by Object, Component, Scene and Transform; not for game code.
     void WakeComponent(Component& component);
     void ActivateSubtree(Object& object);
     void DeactivateSubtree(const std::vector<Object*>& wasActive);
     void ComponentEnabledChanged(Component& component);
+    /// Puts a component of a live scene into the bucket of its class (once).
+    void IndexComponent(Component& component);
+    /// Takes a component out of its bucket.
+    void UnindexComponent(Component& component) noexcept;
+    /// Indexes every component of `object` and its descendants.
+    void IndexSubtree(Object& object);
+    /// An object moved in the hierarchy (new parent or sibling place): scene order is renumbered before
+    /// the next ordered lookup, and a subtree that came into a live scene is indexed.
+    void HierarchyChanged(Object& moved);
 
 private:
     struct DelayedDestroy {
@@ -176,6 +204,9 @@ private:
     void WakeInOrder(std::vector<Component*> components);
     bool SwitchScene(int buildIndex, std::string& error);
     void Notify(FramePhase phase);
+    template <class F>
+    void ForEachSystem(F&& call);
+    [[nodiscard]] const std::vector<Component*>& Find(int query, bool includeInactive) const;
 
     Clock m_clock;
     Random m_random;
@@ -183,8 +214,19 @@ private:
     SceneSource* m_source = nullptr;
     std::unique_ptr<Scene> m_active;
     std::unique_ptr<Scene> m_kept;
-    std::vector<EngineSystem*> m_systems;
+    std::vector<EngineSystem*> m_systems;  // a removed one is nulled while a phase walks the list
+    int m_systemsDepth = 0;
+    bool m_systemsHoles = false;
     std::vector<std::unique_ptr<EngineSystem>> m_services;
+
+    // Live components by ClassIndex number; each knows its slot, so adding and removing are O(1).
+    std::vector<std::vector<Component*>> m_buckets;
+    struct Found {
+        Component* component;
+        int scene;  // 0 the active scene, 1 the kept one
+    };
+    mutable std::vector<Found> m_found;          // scratch of Find
+    mutable std::vector<Component*> m_foundOut;  // what Find returns; valid until the next Find
 
     std::vector<Component*> m_registered;       // awoken components by (order, sequence)
     std::vector<Component*> m_newlyRegistered;  // woken since the last merge
