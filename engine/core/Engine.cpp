@@ -105,19 +105,34 @@ void Engine::Step(double realSeconds) {
     m_clock.realTime += real;
     ++m_clock.frameCount;
 
+    m_inStep = true;
+    struct StepEnd {
+        bool& inStep;
+        ~StepEnd() { inStep = false; }
+    } stepEnd{m_inStep};
+    Enter(FramePhase::Input);
     Notify(FramePhase::Input);
+    Enter(FramePhase::Start);
     RunStarts();
     Notify(FramePhase::Start);
+    Enter(FramePhase::Contacts);
     Notify(FramePhase::Contacts);
+    Enter(FramePhase::Update);
     RunUpdates(false);
+    Enter(FramePhase::Routines);
     Notify(FramePhase::Routines);
     RunDelayedDestroys();
+    Enter(FramePhase::LateUpdate);
     RunUpdates(true);
+    Enter(FramePhase::Destroy);
     RunDeferredDestruction();
     Notify(FramePhase::Destroy);
+    Enter(FramePhase::SceneLoad);
     RunPendingSceneLoad();
     Notify(FramePhase::SceneLoad);
+    Enter(FramePhase::Present);
     Notify(FramePhase::Present);
+    Enter(FramePhase::EndOfFrame);
     Notify(FramePhase::EndOfFrame);
 }
 
@@ -624,6 +639,14 @@ void Engine::HierarchyChanged(Object& moved) {
     m_active->InvalidateOrder();
     m_kept->InvalidateOrder();
     if (moved.IsLive()) IndexSubtree(moved);
+}
+
+std::uint64_t Engine::SceneOrderOf(const Object& object) const {
+    constexpr std::uint64_t kKept = std::uint64_t{1} << 62;
+    const Scene* scene = object.GetScene();
+    if (scene != m_active.get() && scene != m_kept.get()) return ~std::uint64_t{0};
+    scene->EnsureOrdered();
+    return (scene == m_kept.get() ? kKept : 0) + object.m_hierarchyOrder;
 }
 
 const std::vector<Component*>& Engine::Find(int query, bool includeInactive) const {

@@ -79,6 +79,8 @@ public:
     void Step(double realSeconds);
 
     [[nodiscard]] Clock& GetClock() noexcept { return m_clock; }
+    /// Whether Step is running this phase now (the clocks count as part of FramePhase::Input).
+    [[nodiscard]] bool InPhase(FramePhase phase) const noexcept { return m_inStep && m_phase == phase; }
     [[nodiscard]] Random& GetRandom() noexcept { return m_random; }
 
     /// Registers a frame service; it must outlive the engine or be removed first. Systems run in
@@ -170,6 +172,10 @@ public:
         return found.empty() ? nullptr : ClassIndex::Cast<T>(found.front());
     }
 
+    /// A key that sorts objects of the running scenes in the order FindObjectsOfType lists them (the
+    /// active scene, then the kept one, each depth first); objects outside them sort last.
+    [[nodiscard]] std::uint64_t SceneOrderOf(const Object& object) const;
+
     // Called by Object, Component, Scene and Transform; not for game code.
     void WakeComponent(Component& component);
     void ActivateSubtree(Object& object);
@@ -204,12 +210,15 @@ private:
     void WakeInOrder(std::vector<Component*> components);
     bool SwitchScene(int buildIndex, std::string& error);
     void Notify(FramePhase phase);
+    void Enter(FramePhase phase) noexcept { m_phase = phase; }
     template <class F>
     void ForEachSystem(F&& call);
     [[nodiscard]] const std::vector<Component*>& Find(int query, bool includeInactive) const;
 
     Clock m_clock;
     Random m_random;
+    FramePhase m_phase = FramePhase::Input;
+    bool m_inStep = false;
     Engine* m_previous = nullptr;
     SceneSource* m_source = nullptr;
     std::unique_ptr<Scene> m_active;
