@@ -1,48 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Signal.h"
-
-// Counts the allocations of this test program while a test asks it to.
-namespace {
-bool g_counting = false;
-int g_allocations = 0;
-}  // namespace
-
-// g++ cannot see that these two belong together and warns of a mismatch.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    if (g_counting) ++g_allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
+#include "tests/engine/core/Allocations.h"
 
 namespace engine::testing {
 namespace {
-
-/// Allocations made by `run`.
-template <class F>
-int AllocationsOf(F&& run) {
-    g_allocations = 0;
-    g_counting = true;
-    run();
-    g_counting = false;
-    return g_allocations;
-}
 
 struct Listener : Component {
     std::vector<int> got;
