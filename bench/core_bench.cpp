@@ -66,6 +66,15 @@ void IdleLevelFrame(benchmark::State& state) {
 }
 BENCHMARK(IdleLevelFrame)->Unit(benchmark::kMicrosecond);
 
+// The same with a mouse resting over the field, as in a window: the pointers have something to test.
+void IdleLevelFrameWithMouse(benchmark::State& state) {
+    auto world = Level(state, 2.0, true);
+    if (!world) return;
+    engine::Input::SetMousePosition({640.0f, 300.0f});
+    for (auto _ : state) world->Step(kFrame);
+}
+BENCHMARK(IdleLevelFrameWithMouse)->Unit(benchmark::kMicrosecond);
+
 // 25 seconds into the battle: enemies walk both lanes, towers shoot, swordsmen fight. A fixed number of
 // frames, so every run measures the same stretch of the match.
 void BattleFrame(benchmark::State& state) {
@@ -74,6 +83,14 @@ void BattleFrame(benchmark::State& state) {
     for (auto _ : state) world->Step(kFrame);
 }
 BENCHMARK(BattleFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
+
+void BattleFrameWithMouse(benchmark::State& state) {
+    auto world = Level(state, 25.0, false);
+    if (!world) return;
+    engine::Input::SetMousePosition({640.0f, 300.0f});
+    for (auto _ : state) world->Step(kFrame);
+}
+BENCHMARK(BattleFrameWithMouse)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 // The lookups a frame makes, in the battle.
 void FindRectTransforms(benchmark::State& state) {

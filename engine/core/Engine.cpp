@@ -150,22 +150,31 @@ void Engine::MergeNewlyRegistered() {
 
 void Engine::RunStarts() {
     if (m_pendingStart.empty()) return;
-    std::vector<Component*> due;
-    due.swap(m_pendingStart);
-    std::sort(due.begin(), due.end(), [](const Component* a, const Component* b) {
+    auto less = [](const Component* a, const Component* b) {
         return a->m_order != b->m_order ? a->m_order < b->m_order : a->m_sequence < b->m_sequence;
-    });
-    std::vector<Component*> waiting;
-    for (Component* c : due) {
+    };
+    // The ones still waiting from earlier frames are in order already; only newcomers need sorting.
+    if (m_startSorted < m_pendingStart.size()) {
+        const auto middle = m_pendingStart.begin() + static_cast<std::ptrdiff_t>(m_startSorted);
+        std::sort(middle, m_pendingStart.end(), less);
+        std::inplace_merge(m_pendingStart.begin(), middle, m_pendingStart.end(), less);
+    }
+    m_dueStarts.clear();
+    m_dueStarts.swap(m_pendingStart);
+    m_startSorted = 0;
+    m_waitingStarts.clear();
+    for (Component* c : m_dueStarts) {
         if (!c->IsAlive() || c->m_destroyRequested || c->m_object->IsBeingDestroyed()) continue;
         if (!c->IsActiveAndEnabled()) {
-            waiting.push_back(c);  // starts once it is enabled and active
+            m_waitingStarts.push_back(c);  // starts once it is enabled and active
             continue;
         }
         c->m_started = true;
         Guarded(c, "Start", [c] { c->Start(); });
     }
-    m_pendingStart.insert(m_pendingStart.begin(), waiting.begin(), waiting.end());
+    // Those woken by these starts are in m_pendingStart now and start next frame, after the waiting.
+    m_pendingStart.insert(m_pendingStart.begin(), m_waitingStarts.begin(), m_waitingStarts.end());
+    m_startSorted = m_waitingStarts.size();
 }
 
 void Engine::RunUpdates(bool late) {
@@ -538,6 +547,8 @@ void Engine::PurgeFreed() {
     auto dead = [](const Component* c) { return c == nullptr || !c->IsAlive(); };
     std::erase_if(m_registered, dead);
     std::erase_if(m_newlyRegistered, dead);
+    m_startSorted -= static_cast<std::size_t>(std::count_if(
+        m_pendingStart.begin(), m_pendingStart.begin() + static_cast<std::ptrdiff_t>(m_startSorted), dead));
     std::erase_if(m_pendingStart, dead);
     m_graveyard.clear();
     m_componentGraveyard.clear();

@@ -240,6 +240,9 @@ private:
     std::vector<Component*> m_registered;       // awoken components by (order, sequence)
     std::vector<Component*> m_newlyRegistered;  // woken since the last merge
     std::vector<Component*> m_pendingStart;     // awoken, not started
+    std::size_t m_startSorted = 0;              // how many of m_pendingStart are in order (those waiting)
+    std::vector<Component*> m_dueStarts;        // scratch of RunStarts, kept for its capacity
+    std::vector<Component*> m_waitingStarts;    // scratch of RunStarts, kept for its capacity
     std::vector<Ref<Object>> m_pendingDestroyObjects;
     std::vector<Ref<Component>> m_pendingDestroyComponents;
     std::vector<DelayedDestroy> m_delayed;
