@@ -110,11 +110,13 @@ void UiPointer::OnPhase(FramePhase phase) {
     if (phase == FramePhase::EndOfFrame) m_shared->pressTakenThisFrame = false;
 }
 
-// One object and its subtree, for the canvas whose sorting order is `sortingOrder`. A nested canvas is
-// left to its own walk: its elements are hit (or not) by its own state and order.
-void UiPointer::Walk(Object& object, int sortingOrder, bool canvasRoot, Vector2 pixels) const {
+// One object and its subtree, for the canvas whose sorting order and scale are given. A nested canvas is
+// left to its own walk: its elements are hit (or not) by its own state and order. Each element is
+// placed once, in the space of the element it sits in (`space`), and m_chain holds the placements of the
+// elements above it, so that no rectangle is worked out again for each of its descendants.
+void UiPointer::Walk(Object& object, const CanvasWalk& canvas, const Rect& space, bool canvasRoot) const {
     if (!object.IsAlive() || !object.ActiveSelf()) return;
-    RectTransform* rect = nullptr;
+    RectTransform* rect = nullptr;  // the one its children are placed in
     bool takesInput = false;
     for (const auto& c : object.Components()) {
         Component& component = *c;
@@ -122,18 +124,29 @@ void UiPointer::Walk(Object& object, int sortingOrder, bool canvasRoot, Vector2 
         if (IsA<Canvas>(component)) {
             if (!canvasRoot) return;
         } else if (IsA<RectTransform>(component)) {
-            if (rect == nullptr && !component.IsBeingDestroyed()) {
-                rect = static_cast<RectTransform*>(&component);
-                takesInput = takesInput || (rect->raycastTarget && rect->IsEnabled());
-            }
+            if (rect == nullptr) rect = static_cast<RectTransform*>(&component);
         } else if (IsA<Button>(component) || IsA<Toggle>(component) || IsA<Slider>(component)) {
             // A Button, Toggle or Slider takes pointer input without being marked.
             takesInput = takesInput || (component.IsEnabled() && !component.IsBeingDestroyed());
         }
     }
-    if (rect != nullptr && takesInput && rect->ScreenRect().Contains(pixels))
-        m_hits.push_back({sortingOrder, 0, &object});
-    for (const auto& child : object.Children()) Walk(*child, sortingOrder, false, pixels);
+    // A rectangle whose removal is pending takes no input, yet its children are still placed in it.
+    const bool element = rect != nullptr && !rect->IsBeingDestroyed() &&
+                         (takesInput || (rect->raycastTarget && rect->IsEnabled()));
+    if (canvasRoot || rect == nullptr) {
+        // The canvas is the screen and places its children in its layout space; an object without a
+        // rectangle leaves its children in the space around it.
+        if (element && Canvas::ScreenRect().Contains(canvas.pixels))
+            m_hits.push_back({canvas.sortingOrder, 0, &object});
+        for (const auto& child : object.Children()) Walk(*child, canvas, space, false);
+        return;
+    }
+    m_chain.push_back(rect->PlaceIn(space));
+    if (element && RectTransform::ScreenRectOf(m_chain, canvas.scale).Contains(canvas.pixels))
+        m_hits.push_back({canvas.sortingOrder, 0, &object});
+    const Rect inner = m_chain.back().local;
+    for (const auto& child : object.Children()) Walk(*child, canvas, inner, false);
+    m_chain.pop_back();
 }
 
 void UiPointer::Collect(Vector2 pixels) const {
@@ -141,8 +154,12 @@ void UiPointer::Collect(Vector2 pixels) const {
     Engine* engine = Engine::Current();
     if (engine == nullptr) return;
     engine->FindObjectsOfType<Canvas>(m_canvases);
-    for (Canvas* canvas : m_canvases)
-        if (Live(canvas)) Walk(canvas->GetObject(), canvas->sortingOrder, true, pixels);
+    for (Canvas* canvas : m_canvases) {
+        if (!Live(canvas)) continue;
+        const CanvasWalk walk{canvas->sortingOrder, canvas->ScaleFactor(), pixels};
+        m_chain.clear();
+        Walk(canvas->GetObject(), walk, RectTransform::CanvasSpace(walk.scale), true);
+    }
     if (m_hits.size() < 2) return;
     for (Candidate& c : m_hits) c.order = engine->SceneOrderOf(*c.object);
     std::sort(m_hits.begin(), m_hits.end(), [](const Candidate& a, const Candidate& b) {

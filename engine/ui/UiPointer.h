@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -101,7 +102,12 @@ private:
     Object* PrimaryHit() const;
     /// Every element taking pointer input at `pixels` into m_hits, topmost first.
     void Collect(Vector2 pixels) const;
-    void Walk(Object& object, int sortingOrder, bool canvasRoot, Vector2 pixels) const;
+    struct CanvasWalk {
+        int sortingOrder;
+        float scale;
+        Vector2 pixels;
+    };
+    void Walk(Object& object, const CanvasWalk& canvas, const Rect& space, bool canvasRoot) const;
 
     std::shared_ptr<Shared> m_shared;
     Ref<Object> m_hit;          // the element hit by the press
@@ -120,6 +126,7 @@ private:
     // Scratch of the hit test, kept for their capacity.
     mutable std::vector<Canvas*> m_canvases;
     mutable std::vector<Candidate> m_hits;
+    mutable std::vector<RectTransform::Placed> m_chain;
 };
 
 }  // namespace engine

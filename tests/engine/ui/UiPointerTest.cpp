@@ -408,6 +408,56 @@ TEST_F(UiPointerDispatch, EachCanvasAnswersForItsOwnElementsNestedOnesIncluded) 
     for (const Case& c : cases) EXPECT_EQ(HitName(c.at), c.hit) << c.at.x << "," << c.at.y;
 }
 
+// The hit test places every element in one walk down its canvas; what it finds at each point of the
+// screen is what the elements' own rectangles (ScreenRect, worked out element by element) cover, through
+// stretched anchors, pivots, scaled parents, objects without a rectangle in between and a canvas that
+// scales its layout to the screen.
+TEST_F(UiPointerDispatch, TheHitTestFindsWhatTheElementsOwnRectanglesCover) {
+    Object& scaled = MakeCanvas("Scaled", 1);
+    auto& layout = *scaled.GetComponent<Canvas>();
+    layout.referenceResolution = {640, 480};
+    layout.matchWidthOrHeight = 0.3f;
+    std::vector<Object*> elements;
+    auto add = [&](const std::string& name, Object& parent, Rect rect) -> Object& {
+        Object& o = Element(name, parent, rect);
+        elements.push_back(&o);
+        return o;
+    };
+    for (Object* root : {canvas, &scaled}) {
+        const std::string tag = root->Name() + " ";
+        Object& panel = add(tag + "panel", *root, {40, 30, 300, 200});
+        panel.GetTransform().SetLocalScale({1.5f, 0.75f, 1});
+        auto& stretch = *add(tag + "stretch", panel, {0, 0, 0, 0}).GetComponent<RectTransform>();
+        stretch.SetAnchorMin({0.25f, 0.1f});
+        stretch.SetAnchorMax({0.9f, 0.6f});
+        stretch.SetPivot({0.3f, 0.7f});
+        stretch.SetSizeDelta({-12, 8});
+        Object& holder = world.GetEngine().CreateObject(tag + "holder", &stretch.GetTransform());
+        auto& deep = *add(tag + "deep", holder, {5, 7, 33, 21}).GetComponent<RectTransform>();
+        deep.SetAnchorMin({0.5f, 0.5f});
+        deep.SetAnchorMax({0.5f, 0.5f});
+        deep.GetTransform().SetLocalScale({-1, 2, 1});  // mirrored: its corners swap
+        add(tag + "corner", *root, {700, 500, 120, 120});
+    }
+    ASSERT_GT(scaled.GetComponent<Canvas>()->ScaleFactor(), 1.0f);
+
+    int covered = 0;
+    for (float x = 0; x <= 800; x += 7.5f)
+        for (float y = 0; y <= 600; y += 7.5f) {
+            std::vector<std::string> expected;
+            for (Object* e : elements)
+                if (e->GetComponent<RectTransform>()->ScreenRect().Contains({x, y}))
+                    expected.push_back(e->Name());
+            std::vector<std::string> found;
+            for (Object* o : pointer->HitTestAll({x, y})) found.push_back(o->Name());
+            std::sort(expected.begin(), expected.end());
+            std::sort(found.begin(), found.end());
+            ASSERT_EQ(found, expected) << "at " << x << "," << y;
+            covered += expected.empty() ? 0 : 1;
+        }
+    EXPECT_GT(covered, 1000) << "the layout covers a good part of the screen";
+}
+
 TEST(UiPointerService, ACanvasThatWakesStartsThePointerDispatch) {
     World world;
     EXPECT_EQ(world.GetEngine().FindService<UiPointer>(), nullptr);
