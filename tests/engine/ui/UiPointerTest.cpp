@@ -323,7 +323,7 @@ TEST_F(UiPointerDispatch, WithNoMouseAndNoTouchNothingIsHoveredOrOverUi) {
     EXPECT_EQ(Frame({50, 50}), (Lines{"corner.Enter"})) << "a mouse that moves is there";
     EXPECT_TRUE(pointer->IsPointerOverUI());
 
-    Input::SetMousePresent(false);  // it left the window
+    world.PointerLeave();
     Heard().clear();
     world.Step();
     EXPECT_EQ(Heard(), (Lines{"corner.Exit"}));
