@@ -79,7 +79,7 @@ public:
     void Step(double realSeconds);
 
     [[nodiscard]] Clock& GetClock() noexcept { return m_clock; }
-    /// Whether Step is running this phase now (the clocks count as part of FramePhase::Input).
+    /// Whether Step is running this phase now (its engine-side work or its services).
     [[nodiscard]] bool InPhase(FramePhase phase) const noexcept { return m_inStep && m_phase == phase; }
     [[nodiscard]] Random& GetRandom() noexcept { return m_random; }
 
