@@ -7,6 +7,11 @@
 
 namespace engine {
 
+Component::~Component() {
+    // Components leave the engine's buckets when they are destroyed; this covers one freed without that.
+    if (m_indexedBy != nullptr) m_indexedBy->UnindexComponent(*this);
+}
+
 Transform& Component::GetTransform() const noexcept {
     return m_object->GetTransform();
 }

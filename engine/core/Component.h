@@ -4,12 +4,14 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/ClassIndex.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
 
 class Object;
 class Transform;
+class Engine;
 class Collider;
 struct PointerEvent;
 
@@ -18,7 +20,7 @@ struct PointerEvent;
 class Component : public Tracked {
 public:
     Component() = default;
-    ~Component() override = default;
+    ~Component() override;
 
     /// The object this component sits on.
     [[nodiscard]] Object& GetObject() const noexcept { return *m_object; }
@@ -80,6 +82,8 @@ public:
     [[nodiscard]] bool IsAwake() const noexcept { return m_awoken; }
     /// Whether a destruction of this component (or its object) is pending or done.
     [[nodiscard]] bool IsBeingDestroyed() const noexcept { return m_destroyRequested || !IsAlive(); }
+    /// The number of the component's exact class (ClassIndex), -1 until it joins an object.
+    [[nodiscard]] int ClassId() const noexcept { return m_classId; }
 
 private:
     friend class Object;
@@ -94,6 +98,11 @@ private:
     bool m_enableCalled = false;  // OnEnable ran last (not OnDisable)
     bool m_destroyRequested = false;
     bool m_registered = false;  // in the engine's update list
+    int m_classId = -1;         // ClassIndex number of the exact class, set when it joins an object
+    std::uint32_t m_indexSlot = kNotIndexed;  // place in the engine's bucket of its class
+    Engine* m_indexedBy = nullptr;            // the engine whose buckets hold it
+
+    static constexpr std::uint32_t kNotIndexed = 0xffffffffu;
 };
 
 }  // namespace engine

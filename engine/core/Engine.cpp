@@ -30,7 +30,9 @@ Engine::Engine()
       m_active(std::make_unique<Scene>("", -1)),
       m_kept(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
     m_active->m_live = true;
+    m_active->m_engine = this;
     m_kept->m_live = true;
+    m_kept->m_engine = this;
     g_current = this;
 }
 
@@ -40,6 +42,12 @@ Engine::~Engine() {
     PurgeFreed();
     m_systems.clear();
     while (!m_services.empty()) m_services.pop_back();
+    // Anything still in a bucket (a component freed later by its owner) must not call back into us.
+    for (auto& bucket : m_buckets)
+        for (Component* c : bucket) {
+            c->m_indexedBy = nullptr;
+            c->m_indexSlot = Component::kNotIndexed;
+        }
     g_current = m_previous;
 }
 
@@ -58,12 +66,32 @@ void Engine::AddSystem(EngineSystem& system) {
 }
 
 void Engine::RemoveSystem(EngineSystem& system) {
+    if (m_systemsDepth > 0) {
+        // A walk over the list is under way: leave a hole it skips, and close it afterwards.
+        std::replace(m_systems.begin(), m_systems.end(), &system, static_cast<EngineSystem*>(nullptr));
+        m_systemsHoles = true;
+        return;
+    }
     std::erase(m_systems, &system);
 }
 
+// Calls `call` for each system registered when the walk began (one added meanwhile waits for the next
+// walk; one removed meanwhile is skipped), without copying the list.
+template <class F>
+void Engine::ForEachSystem(F&& call) {
+    ++m_systemsDepth;
+    const std::size_t count = m_systems.size();
+    for (std::size_t i = 0; i < count; ++i)
+        if (EngineSystem* system = m_systems[i]) call(*system);
+    if (--m_systemsDepth == 0 && m_systemsHoles) {
+        std::erase(m_systems, static_cast<EngineSystem*>(nullptr));
+        m_systemsHoles = false;
+    }
+}
+
 void Engine::Notify(FramePhase phase) {
-    const auto systems = m_systems;
-    for (EngineSystem* system : systems) Guarded(nullptr, "frame service", [&] { system->OnPhase(phase); });
+    ForEachSystem(
+        [&](EngineSystem& system) { Guarded(nullptr, "frame service", [&] { system.OnPhase(phase); }); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -77,19 +105,34 @@ void Engine::Step(double realSeconds) {
     m_clock.realTime += real;
     ++m_clock.frameCount;
 
+    m_inStep = true;
+    struct StepEnd {
+        bool& inStep;
+        ~StepEnd() { inStep = false; }
+    } stepEnd{m_inStep};
+    Enter(FramePhase::Input);
     Notify(FramePhase::Input);
+    Enter(FramePhase::Start);
     RunStarts();
     Notify(FramePhase::Start);
+    Enter(FramePhase::Contacts);
     Notify(FramePhase::Contacts);
+    Enter(FramePhase::Update);
     RunUpdates(false);
+    Enter(FramePhase::Routines);
     Notify(FramePhase::Routines);
     RunDelayedDestroys();
+    Enter(FramePhase::LateUpdate);
     RunUpdates(true);
+    Enter(FramePhase::Destroy);
     RunDeferredDestruction();
     Notify(FramePhase::Destroy);
+    Enter(FramePhase::SceneLoad);
     RunPendingSceneLoad();
     Notify(FramePhase::SceneLoad);
+    Enter(FramePhase::Present);
     Notify(FramePhase::Present);
+    Enter(FramePhase::EndOfFrame);
     Notify(FramePhase::EndOfFrame);
 }
 
@@ -107,22 +150,31 @@ void Engine::MergeNewlyRegistered() {
 
 void Engine::RunStarts() {
     if (m_pendingStart.empty()) return;
-    std::vector<Component*> due;
-    due.swap(m_pendingStart);
-    std::sort(due.begin(), due.end(), [](const Component* a, const Component* b) {
+    auto less = [](const Component* a, const Component* b) {
         return a->m_order != b->m_order ? a->m_order < b->m_order : a->m_sequence < b->m_sequence;
-    });
-    std::vector<Component*> waiting;
-    for (Component* c : due) {
+    };
+    // The ones still waiting from earlier frames are in order already; only newcomers need sorting.
+    if (m_startSorted < m_pendingStart.size()) {
+        const auto middle = m_pendingStart.begin() + static_cast<std::ptrdiff_t>(m_startSorted);
+        std::sort(middle, m_pendingStart.end(), less);
+        std::inplace_merge(m_pendingStart.begin(), middle, m_pendingStart.end(), less);
+    }
+    m_dueStarts.clear();
+    m_dueStarts.swap(m_pendingStart);
+    m_startSorted = 0;
+    m_waitingStarts.clear();
+    for (Component* c : m_dueStarts) {
         if (!c->IsAlive() || c->m_destroyRequested || c->m_object->IsBeingDestroyed()) continue;
         if (!c->IsActiveAndEnabled()) {
-            waiting.push_back(c);  // starts once it is enabled and active
+            m_waitingStarts.push_back(c);  // starts once it is enabled and active
             continue;
         }
         c->m_started = true;
         Guarded(c, "Start", [c] { c->Start(); });
     }
-    m_pendingStart.insert(m_pendingStart.begin(), waiting.begin(), waiting.end());
+    // Those woken by these starts are in m_pendingStart now and start next frame, after the waiting.
+    m_pendingStart.insert(m_pendingStart.begin(), m_waitingStarts.begin(), m_waitingStarts.end());
+    m_startSorted = m_waitingStarts.size();
 }
 
 void Engine::RunUpdates(bool late) {
@@ -235,8 +287,8 @@ void Engine::DeactivateSubtree(const std::vector<Object*>& wasActive) {
             Guarded(c, "OnDisable", [c] { c->OnDisable(); });
         }
         if (!ref) continue;
-        const auto systems = m_systems;
-        for (EngineSystem* s : systems) Guarded(nullptr, "deactivation", [&] { s->OnObjectDeactivated(*o); });
+        ForEachSystem(
+            [&](EngineSystem& s) { Guarded(nullptr, "deactivation", [&] { s.OnObjectDeactivated(*o); }); });
     }
 }
 
@@ -414,16 +466,19 @@ void Engine::DestroyNow(Object& object, bool detach) {
             c->m_enableCalled = false;
             Guarded(c, "OnDisable", [c] { c->OnDisable(); });
         }
-    const auto systems = m_systems;
     for (Object* o : subtree)
-        for (EngineSystem* s : systems) Guarded(nullptr, "destruction", [&] { s->OnObjectDestroyed(*o); });
+        ForEachSystem(
+            [&](EngineSystem& s) { Guarded(nullptr, "destruction", [&] { s.OnObjectDestroyed(*o); }); });
     for (Object* o : subtree)
         for (std::size_t i = 0; i < o->m_components.size(); ++i) {
             Component* c = o->m_components[i].get();
             if (c->m_awoken && c->IsAlive()) Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
         }
     for (Object* o : subtree) {
-        for (auto& c : o->m_components) c->MarkDestroyed();
+        for (auto& c : o->m_components) {
+            UnindexComponent(*c);
+            c->MarkDestroyed();
+        }
         o->MarkDestroyed();
     }
 
@@ -472,10 +527,11 @@ void Engine::DestroyComponentNow(Component& component) {
         component.m_enableCalled = false;
         Guarded(&component, "OnDisable", [&] { component.OnDisable(); });
     }
-    const auto systems = m_systems;
-    for (EngineSystem* s : systems)
-        Guarded(nullptr, "destruction", [&] { s->OnComponentDestroyed(component); });
+    ForEachSystem([&](EngineSystem& s) {
+        Guarded(nullptr, "destruction", [&] { s.OnComponentDestroyed(component); });
+    });
     if (component.m_awoken) Guarded(&component, "OnDestroy", [&] { component.OnDestroy(); });
+    UnindexComponent(component);
     component.MarkDestroyed();
     auto& list = component.m_object->m_components;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
@@ -491,6 +547,8 @@ void Engine::PurgeFreed() {
     auto dead = [](const Component* c) { return c == nullptr || !c->IsAlive(); };
     std::erase_if(m_registered, dead);
     std::erase_if(m_newlyRegistered, dead);
+    m_startSorted -= static_cast<std::size_t>(std::count_if(
+        m_pendingStart.begin(), m_pendingStart.begin() + static_cast<std::ptrdiff_t>(m_startSorted), dead));
     std::erase_if(m_pendingStart, dead);
     m_graveyard.clear();
     m_componentGraveyard.clear();
@@ -545,6 +603,9 @@ bool Engine::SwitchScene(int buildIndex, std::string& error) {
 
     m_active = std::move(next);
     m_active->m_live = true;
+    m_active->m_engine = this;
+    m_active->InvalidateOrder();
+    for (const auto& root : m_active->m_roots) IndexSubtree(*root);
     std::vector<Component*> components;
     for (const auto& root : m_active->m_roots) {
         std::vector<Object*> objects;
@@ -554,6 +615,88 @@ bool Engine::SwitchScene(int buildIndex, std::string& error) {
     }
     WakeInOrder(std::move(components));
     return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lookups by type
+
+void Engine::IndexComponent(Component& c) {
+    if (c.m_indexedBy != nullptr || !c.IsAlive() || c.m_classId < 0) return;
+    const auto cls = static_cast<std::size_t>(c.m_classId);
+    if (cls >= m_buckets.size()) m_buckets.resize(cls + 1);
+    std::vector<Component*>& bucket = m_buckets[cls];
+    c.m_indexSlot = static_cast<std::uint32_t>(bucket.size());
+    c.m_indexedBy = this;
+    bucket.push_back(&c);
+}
+
+void Engine::UnindexComponent(Component& c) noexcept {
+    if (c.m_indexedBy != this) return;
+    std::vector<Component*>& bucket = m_buckets[static_cast<std::size_t>(c.m_classId)];
+    Component* last = bucket.back();
+    bucket[c.m_indexSlot] = last;
+    last->m_indexSlot = c.m_indexSlot;
+    bucket.pop_back();
+    c.m_indexSlot = Component::kNotIndexed;
+    c.m_indexedBy = nullptr;
+}
+
+void Engine::IndexSubtree(Object& object) {
+    for (const auto& c : object.m_components) IndexComponent(*c);
+    for (const auto& child : object.m_children) IndexSubtree(*child);
+}
+
+void Engine::HierarchyChanged(Object& moved) {
+    m_active->InvalidateOrder();
+    m_kept->InvalidateOrder();
+    if (moved.IsLive()) IndexSubtree(moved);
+}
+
+std::uint64_t Engine::SceneOrderOf(const Object& object) const {
+    constexpr std::uint64_t kKept = std::uint64_t{1} << 62;
+    const Scene* scene = object.GetScene();
+    if (scene != m_active.get() && scene != m_kept.get()) return ~std::uint64_t{0};
+    scene->EnsureOrdered();
+    return (scene == m_kept.get() ? kKept : 0) + object.m_hierarchyOrder;
+}
+
+const std::vector<Component*>& Engine::Find(int query, bool includeInactive) const {
+    m_found.clear();
+    m_foundOut.clear();
+    for (std::size_t cls = 0; cls < m_buckets.size(); ++cls) {
+        const std::vector<Component*>& bucket = m_buckets[cls];
+        if (bucket.empty()) continue;
+        // One cast per (type asked, class) for the whole run; after that a table read.
+        if (!ClassIndex::Matches(query, *bucket.front(), static_cast<int>(cls))) continue;
+        for (Component* c : bucket) {
+            // One walk to the root answers both "is it active in the hierarchy" and "in which scene".
+            const Object* o = c->m_object;
+            bool active = o->m_activeSelf;
+            while (o->m_parent != nullptr) {
+                o = o->m_parent;
+                active = active && o->m_activeSelf;
+            }
+            if (!active && !includeInactive) continue;
+            const Scene* scene = o->m_scene;
+            const int rank = scene == m_active.get() ? 0 : scene == m_kept.get() ? 1 : -1;
+            if (rank < 0) continue;  // taken out of its scene, not (yet) in another
+            m_found.push_back({c, rank});
+        }
+    }
+    if (m_found.size() > 1) {
+        m_active->EnsureOrdered();
+        m_kept->EnsureOrdered();
+        // Scene, then depth-first place of the object, then the component's place on it (creation order).
+        std::sort(m_found.begin(), m_found.end(), [](const Found& a, const Found& b) {
+            if (a.scene != b.scene) return a.scene < b.scene;
+            const std::uint64_t oa = a.component->m_object->m_hierarchyOrder;
+            const std::uint64_t ob = b.component->m_object->m_hierarchyOrder;
+            if (oa != ob) return oa < ob;
+            return a.component->m_sequence < b.component->m_sequence;
+        });
+    }
+    for (const Found& f : m_found) m_foundOut.push_back(f.component);
+    return m_foundOut;
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ClassIndex.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
@@ -78,6 +79,8 @@ public:
     void Step(double realSeconds);
 
     [[nodiscard]] Clock& GetClock() noexcept { return m_clock; }
+    /// Whether Step is running this phase now (its engine-side work or its services).
+    [[nodiscard]] bool InPhase(FramePhase phase) const noexcept { return m_inStep && m_phase == phase; }
     [[nodiscard]] Random& GetRandom() noexcept { return m_random; }
 
     /// Registers a frame service; it must outlive the engine or be removed first. Systems run in
@@ -143,19 +146,50 @@ public:
     /// Keeps a root object (or the root of `object`) across scene loads.
     void DontDestroyOnLoad(Object& object);
 
-    /// Every T in the active scene and then the kept scene, in scene order.
+    /// Every T (derived classes match) in the active scene and then the kept scene, each in scene order
+    /// (depth first, an object's components in their order). Without `includeInactive` only components of
+    /// objects active in the hierarchy; with it also those of inactive objects, woken or not. Components
+    /// whose removal is pending are still found until it happens. The cost follows what is found, not the
+    /// size of the world: components are kept in buckets by exact class.
     template <class T>
     [[nodiscard]] std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
-        std::vector<T*> out = m_active->FindAll<T>(includeInactive);
-        for (T* t : m_kept->FindAll<T>(includeInactive)) out.push_back(t);
+        std::vector<T*> out;
+        FindObjectsOfType<T>(out, includeInactive);
         return out;
     }
+    /// The same into `out` (cleared first), so that a caller asking every frame can keep its buffer.
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
+        const std::vector<Component*>& found = Find(ClassIndex::QueryOf<T>(), includeInactive);
+        out.reserve(found.size());
+        for (Component* c : found) out.push_back(ClassIndex::Cast<T>(c));
+    }
+    /// The first T that FindObjectsOfType would list, or nullptr. Valid for the current call only.
+    template <class T>
+    [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const {
+        const std::vector<Component*>& found = Find(ClassIndex::QueryOf<T>(), includeInactive);
+        return found.empty() ? nullptr : ClassIndex::Cast<T>(found.front());
+    }
 
-    // Called by Object and Component; not for game code.
+    /// A key that sorts objects of the running scenes in the order FindObjectsOfType lists them (the
+    /// active scene, then the kept one, each depth first); objects outside them sort last.
+    [[nodiscard]] std::uint64_t SceneOrderOf(const Object& object) const;
+
+    // Called by Object, Component, Scene and Transform; not for game code.
     void WakeComponent(Component& component);
     void ActivateSubtree(Object& object);
     void DeactivateSubtree(const std::vector<Object*>& wasActive);
     void ComponentEnabledChanged(Component& component);
+    /// Puts a component of a live scene into the bucket of its class (once).
+    void IndexComponent(Component& component);
+    /// Takes a component out of its bucket.
+    void UnindexComponent(Component& component) noexcept;
+    /// Indexes every component of `object` and its descendants.
+    void IndexSubtree(Object& object);
+    /// An object moved in the hierarchy (new parent or sibling place): scene order is renumbered before
+    /// the next ordered lookup, and a subtree that came into a live scene is indexed.
+    void HierarchyChanged(Object& moved);
 
 private:
     struct DelayedDestroy {
@@ -176,19 +210,39 @@ private:
     void WakeInOrder(std::vector<Component*> components);
     bool SwitchScene(int buildIndex, std::string& error);
     void Notify(FramePhase phase);
+    void Enter(FramePhase phase) noexcept { m_phase = phase; }
+    template <class F>
+    void ForEachSystem(F&& call);
+    [[nodiscard]] const std::vector<Component*>& Find(int query, bool includeInactive) const;
 
     Clock m_clock;
     Random m_random;
+    FramePhase m_phase = FramePhase::Input;
+    bool m_inStep = false;
     Engine* m_previous = nullptr;
     SceneSource* m_source = nullptr;
     std::unique_ptr<Scene> m_active;
     std::unique_ptr<Scene> m_kept;
-    std::vector<EngineSystem*> m_systems;
+    std::vector<EngineSystem*> m_systems;  // a removed one is nulled while a phase walks the list
+    int m_systemsDepth = 0;
+    bool m_systemsHoles = false;
     std::vector<std::unique_ptr<EngineSystem>> m_services;
+
+    // Live components by ClassIndex number; each knows its slot, so adding and removing are O(1).
+    std::vector<std::vector<Component*>> m_buckets;
+    struct Found {
+        Component* component;
+        int scene;  // 0 the active scene, 1 the kept one
+    };
+    mutable std::vector<Found> m_found;          // scratch of Find
+    mutable std::vector<Component*> m_foundOut;  // what Find returns; valid until the next Find
 
     std::vector<Component*> m_registered;       // awoken components by (order, sequence)
     std::vector<Component*> m_newlyRegistered;  // woken since the last merge
     std::vector<Component*> m_pendingStart;     // awoken, not started
+    std::size_t m_startSorted = 0;              // how many of m_pendingStart are in order (those waiting)
+    std::vector<Component*> m_dueStarts;        // scratch of RunStarts, kept for its capacity
+    std::vector<Component*> m_waitingStarts;    // scratch of RunStarts, kept for its capacity
     std::vector<Ref<Object>> m_pendingDestroyObjects;
     std::vector<Ref<Component>> m_pendingDestroyComponents;
     std::vector<DelayedDestroy> m_delayed;

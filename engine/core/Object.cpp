@@ -15,6 +15,8 @@ Object::Object(std::string name) : m_name(std::move(name)) {
     transform->m_object = this;
     transform->m_sequence = NextSequence();
     transform->m_awoken = true;  // a transform has no behaviour of its own
+    static const int transformClass = ClassIndex::IdOf(typeid(Transform));
+    transform->m_classId = transformClass;
     m_components.push_back(std::move(transform));
 }
 
@@ -80,9 +82,13 @@ Component& Object::AddComponent(std::unique_ptr<Component> component) {
     added.m_object = this;
     added.m_sequence = NextSequence();
     added.m_order = ExecutionOrder::Of(added);
+    added.m_classId = ClassIndex::IdOf(typeid(added));
     m_components.push_back(std::move(component));
+    if (!IsLive()) return added;
+    Engine* owner = GetScene()->m_engine;
+    if (owner != nullptr) owner->IndexComponent(added);
     Engine* engine = Engine::Current();
-    if (engine != nullptr && IsLive() && ActiveInHierarchy()) engine->WakeComponent(added);
+    if (engine != nullptr && ActiveInHierarchy()) engine->WakeComponent(added);
     return added;
 }
 
@@ -110,6 +116,11 @@ Object& Object::AddChild(std::unique_ptr<Object> child) {
     added.m_parent = this;
     added.m_scene = nullptr;
     m_children.push_back(std::move(child));
+    if (IsLive()) {
+        Scene* scene = GetScene();
+        scene->m_orderValid = false;  // the child sits between this object and whatever followed it
+        if (scene->m_engine != nullptr) scene->m_engine->IndexSubtree(added);
+    }
     return added;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "engine/core/ClassIndex.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -50,15 +52,14 @@ public:
     template <class T>
     [[nodiscard]] T* GetComponent() const {
         for (const auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !IsRemoved(*c)) return t;
+            if (IsA<T>(*c) && !IsRemoved(*c)) return ClassIndex::Cast<T>(c.get());
         return nullptr;
     }
     /// Every component of type T on this object, in order.
     template <class T>
     [[nodiscard]] std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (const auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !IsRemoved(*c)) out.push_back(t);
+        AppendComponents<T>(out);
         return out;
     }
     /// The first T on this object or its nearest ancestor that has one.
@@ -87,8 +88,14 @@ public:
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !ActiveInHierarchy()) return;
-        for (T* t : GetComponents<T>()) out.push_back(t);
+        AppendComponents<T>(out);
         for (const auto& child : m_children) child->CollectInChildren<T>(out, includeInactive);
+    }
+    /// Appends the components of type T on this object, in order.
+    template <class T>
+    void AppendComponents(std::vector<T*>& out) const {
+        for (const auto& c : m_components)
+            if (IsA<T>(*c) && !IsRemoved(*c)) out.push_back(ClassIndex::Cast<T>(c.get()));
     }
 
     /// Adds a component; on a live, active object its Awake and OnEnable run before this returns.
@@ -130,6 +137,11 @@ private:
 
     explicit Object(std::string name);
     static bool IsRemoved(const Component& c) noexcept;
+    // Spelled with a deduced C so that Component need only be complete where a lookup is used.
+    template <class T, class C>
+    static bool IsA(const C& c) {
+        return ClassIndex::Matches(ClassIndex::QueryOf<T>(), c, c.ClassId());
+    }
 
     std::string m_name;
     std::string m_tag = "Untagged";
@@ -138,6 +150,7 @@ private:
     bool m_destroyRequested = false;
     Scene* m_scene = nullptr;  // set on roots; children ask their root
     Object* m_parent = nullptr;
+    std::uint64_t m_hierarchyOrder = 0;  // place in its scene's depth-first order (Scene::EnsureOrdered)
     std::vector<std::unique_ptr<Component>> m_components;
     std::vector<std::unique_ptr<Object>> m_children;
 };

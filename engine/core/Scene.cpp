@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
+
 namespace engine {
 
 Scene::~Scene() {
@@ -13,7 +15,23 @@ Object& Scene::AddRoot(std::unique_ptr<Object> root) {
     added.m_parent = nullptr;
     added.m_scene = this;
     m_roots.push_back(std::move(root));
+    // A new last root follows everything already numbered.
+    if (m_orderValid) Number(added, m_nextOrder);
+    if (m_live && m_engine != nullptr) m_engine->IndexSubtree(added);
     return added;
+}
+
+void Scene::Number(Object& object, std::uint64_t& next) {
+    object.m_hierarchyOrder = next++;
+    for (const auto& child : object.m_children) Number(*child, next);
+}
+
+void Scene::EnsureOrdered() const {
+    if (m_orderValid) return;
+    std::uint64_t next = 0;
+    for (const auto& root : m_roots) Number(*root, next);
+    m_nextOrder = next;
+    m_orderValid = true;
 }
 
 std::unique_ptr<Object> Scene::ReleaseRoot(Object& root) {

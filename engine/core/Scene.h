@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,13 +41,30 @@ public:
         return out;
     }
 
+    /// Numbers every object in depth-first scene order (Object order keys) unless the numbers still hold.
+    /// They hold until an object is put between others (a child added, a parent or sibling place changed);
+    /// new roots are numbered as they come and removals leave the order as it was.
+    void EnsureOrdered() const;
+    /// The object's place in this scene's depth-first order; valid after EnsureOrdered.
+    [[nodiscard]] static std::uint64_t OrderOf(const Object& object) noexcept {
+        return object.m_hierarchyOrder;
+    }
+    /// Forgets the numbering; the next EnsureOrdered numbers the scene again.
+    void InvalidateOrder() const noexcept { m_orderValid = false; }
+
 private:
     friend class Engine;
     friend class Transform;
+    friend class Object;
+
+    static void Number(Object& object, std::uint64_t& next);
 
     std::string m_name;
     int m_buildIndex = -1;
     bool m_live = false;
+    Engine* m_engine = nullptr;  // the engine running this scene, whose buckets hold its components
+    mutable bool m_orderValid = true;
+    mutable std::uint64_t m_nextOrder = 0;
     std::vector<std::unique_ptr<Object>> m_roots;
 };
 

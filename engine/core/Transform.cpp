@@ -97,6 +97,7 @@ void Transform::SetSiblingIndex(std::size_t index) {
     list.erase(it);
     index = std::min(index, list.size());
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), std::move(owned));
+    if (Engine* engine = Engine::Current()) engine->HierarchyChanged(self);
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -151,6 +152,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
 
     if (engine == nullptr) return;
+    engine->HierarchyChanged(self);
     const bool nowActive = self.IsLive() && self.ActiveInHierarchy();
     if (!wasActive.empty() && !nowActive) engine->DeactivateSubtree(wasActive);
     if (wasActive.empty() && nowActive) engine->ActivateSubtree(self);

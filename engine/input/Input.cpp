@@ -5,6 +5,7 @@ namespace {
 
 struct InputState {
     Vector2 mouse;
+    bool mousePresent = false;
     std::unordered_set<int> buttonsHeld, buttonsDown, buttonsUp;
     std::unordered_set<int> keysHeld, keysDown, keysUp;
     std::unordered_map<std::string, float> axes;
@@ -69,13 +70,23 @@ PrimaryPointer Input::GetPrimaryPointer() noexcept {
         p.down = touch.phase == TouchPhase::Began;
         p.up = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
         p.held = !p.up;
+        p.present = true;
         return p;
     }
     p.position = MousePosition();
     p.down = GetMouseButtonDown(0);
     p.held = GetMouseButton(0);
     p.up = GetMouseButtonUp(0);
+    p.present = S().mousePresent;
     return p;
+}
+
+bool Input::MousePresent() noexcept {
+    return S().mousePresent;
+}
+
+bool Input::PointerPresent() noexcept {
+    return S().mousePresent || !S().touches.empty();
 }
 
 int Input::ScreenWidth() noexcept {
@@ -87,11 +98,17 @@ int Input::ScreenHeight() noexcept {
 
 void Input::SetMousePosition(Vector2 pixels) noexcept {
     S().mouse = pixels;
+    S().mousePresent = true;
+}
+void Input::SetMousePresent(bool present) noexcept {
+    S().mousePresent = present;
 }
 void Input::PressMouseButton(int button) noexcept {
+    S().mousePresent = true;
     if (S().buttonsHeld.insert(button).second) S().buttonsDown.insert(button);
 }
 void Input::ReleaseMouseButton(int button) noexcept {
+    S().mousePresent = true;
     if (S().buttonsHeld.erase(button) > 0) S().buttonsUp.insert(button);
 }
 void Input::PressKey(Key key) noexcept {
@@ -112,11 +129,16 @@ void Input::SetScreenSize(int width, int height) noexcept {
 }
 
 void Input::EndFrame() noexcept {
-    S().buttonsDown.clear();
-    S().buttonsUp.clear();
-    S().keysDown.clear();
-    S().keysUp.clear();
-    S().axes["Mouse ScrollWheel"] = 0.0f;
+    InputState& s = S();
+    // Clearing an empty set still sweeps its buckets; most frames have no edges at all.
+    if (!s.buttonsDown.empty()) s.buttonsDown.clear();
+    if (!s.buttonsUp.empty()) s.buttonsUp.clear();
+    if (!s.keysDown.empty()) s.keysDown.clear();
+    if (!s.keysUp.empty()) s.keysUp.clear();
+    // The scroll wheel turns only in the frame it was turned in.
+    static const std::string scroll = "Mouse ScrollWheel";
+    if (auto it = s.axes.find(scroll); it != s.axes.end()) it->second = 0.0f;
+    if (s.touches.empty()) return;
     std::erase_if(S().touches, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
     });

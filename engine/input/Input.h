@@ -26,9 +26,10 @@ struct Touch {
 struct PrimaryPointer {
     int id = -1;  ///< the touch's finger id, -1 for the mouse
     Vector2 position;
-    bool down = false;  ///< pressed this frame
-    bool held = false;  ///< pressed now
-    bool up = false;    ///< released this frame
+    bool down = false;     ///< pressed this frame
+    bool held = false;     ///< pressed now
+    bool up = false;       ///< released this frame
+    bool present = false;  ///< there is a pointer: a touch, or a mouse the input layer has seen
 };
 
 /// The input state of the current frame. Backends (or tests) feed events between frames; the engine
@@ -50,12 +51,21 @@ public:
     [[nodiscard]] static Touch GetTouch(int index) noexcept;
     /// The first touch when there is one, else the left mouse button.
     [[nodiscard]] static PrimaryPointer GetPrimaryPointer() noexcept;
+    /// Whether there is a mouse to point with: the window backend says so while the mouse is over the
+    /// window, and any mouse input fed in (a position, a button) counts as a mouse being there.
+    [[nodiscard]] static bool MousePresent() noexcept;
+    /// Whether anything points at the screen this frame: a touch, or a present mouse. Without one there
+    /// is nothing for the pointer dispatch to test.
+    [[nodiscard]] static bool PointerPresent() noexcept;
     /// Screen size in pixels, as the window or the headless run sets it.
     [[nodiscard]] static int ScreenWidth() noexcept;
     [[nodiscard]] static int ScreenHeight() noexcept;
 
     // Feeding, for backends and tests.
+    /// Moves the mouse (and so makes it present).
     static void SetMousePosition(Vector2 pixels) noexcept;
+    /// Says whether the mouse is over the window; a mouse that left it points at nothing.
+    static void SetMousePresent(bool present) noexcept;
     static void PressMouseButton(int button) noexcept;
     static void ReleaseMouseButton(int button) noexcept;
     static void PressKey(Key key) noexcept;

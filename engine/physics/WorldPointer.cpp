@@ -33,9 +33,11 @@ void WorldPointer::OnPhase(FramePhase phase) {
 
 void WorldPointer::Dispatch() {
     const PrimaryPointer p = Input::GetPrimaryPointer();
-    const bool overUi = m_overUi && m_overUi();
+    // With nothing pointing at the screen nothing is under the pointer; a press held before still ends.
+    if (!p.present && !m_pressed && !m_hovered) return;
+    const bool overUi = p.present && m_overUi && m_overUi();
     Ref<Object> under;
-    if (!overUi)
+    if (!overUi && p.present)
         if (Camera* camera = Camera::Main())
             if (Collider* hit =
                     Engine::Get().GetService<PhysicsWorld>().PointerHit(*camera, p.position, mask))

@@ -17,8 +17,9 @@ namespace engine {
 /// every following frame, and OnMouseUp on release wherever the pointer is then. The object under the
 /// pointer gets OnMouseOver every frame and OnMouseExit when the pointer leaves it. While the "over UI"
 /// test answers true, the world under the pointer counts as covered: no press starts and nothing is
-/// hovered (a press already held still drags and releases). Handlers go to every live component of the
-/// object, whatever its enabled flag; an inactive object gets none.
+/// hovered (a press already held still drags and releases). With no touch and no mouse present
+/// (Input::PointerPresent) nothing is under the pointer and no query runs. Handlers go to every live
+/// component of the object, whatever its enabled flag; an inactive object gets none.
 class WorldPointer final : public EngineSystem {
 public:
     /// Layers whose colliders the pointer can hit.

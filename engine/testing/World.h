@@ -66,6 +66,9 @@ public:
         Input::SetMousePosition(pixels);
         Input::ReleaseMouseButton(0);
     }
+    /// The mouse leaves the window: nothing points at the screen until it moves again. (Any injected
+    /// mouse input makes the mouse present.)
+    void PointerLeave() { Input::SetMousePresent(false); }
 
     // Log.
     [[nodiscard]] const std::vector<LogEntry>& LogLines() const noexcept { return Log::Captured(); }

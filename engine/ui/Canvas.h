@@ -35,6 +35,16 @@ public:
 
     /// Makes sure the UI pointer dispatch runs in this engine.
     void Awake() override;
+
+private:
+    [[nodiscard]] float Scale() const noexcept;
+
+    // The last scale worked out and what it was worked out from: every element's rectangle asks for it.
+    mutable float m_scale = 1.0f;
+    mutable int m_scaleWidth = -1;
+    mutable int m_scaleHeight = -1;
+    mutable Vector2 m_scaleResolution{-1.0f, -1.0f};
+    mutable float m_scaleMatch = -1.0f;
 };
 
 }  // namespace engine

@@ -38,21 +38,18 @@ float ScaleOf(const Object& object) {
 // The rectangle of the space `rect`'s children are placed in: the canvas's layout space (the screen in
 // layout units) for a canvas or for no rect at all, else the element's own rectangle around its pivot.
 Rect SpaceRect(const RectTransform* rect, const Object& of) {
-    if (rect == nullptr || IsCanvas(*rect)) {
-        const Rect screen = Canvas::ScreenRect();
-        const float scale = ScaleOf(of);
-        return {0.0f, 0.0f, screen.width / scale, screen.height / scale};
-    }
+    if (rect == nullptr || IsCanvas(*rect)) return RectTransform::CanvasSpace(ScaleOf(of));
     return rect->LocalRect();
 }
 
 Placement PlacementOf(const RectTransform& rect) {
-    const Rect parent = SpaceRect(rect.ParentRect(), rect.GetObject());
-    const Vector2 anchorMin = parent.Min() + Mul(rect.AnchorMin(), parent.Size());
-    const Vector2 anchorMax = parent.Min() + Mul(rect.AnchorMax(), parent.Size());
-    const Vector2 anchorPivot = anchorMin + Mul(anchorMax - anchorMin, rect.Pivot());
-    const Vector3 scale = rect.GetTransform().LocalScale();
-    return {anchorPivot + rect.AnchoredPosition(), {scale.x, scale.y}};
+    const RectTransform::Placed placed = rect.PlaceIn(SpaceRect(rect.ParentRect(), rect.GetObject()));
+    return {placed.pivot, placed.scale};
+}
+
+// One step of a point from an element's own space into its parent's.
+Vector2 IntoParent(Vector2 pivot, Vector2 scale, Vector2 point) noexcept {
+    return pivot + Mul(scale, point);
 }
 
 // A point of `rect`'s own space on the screen. A canvas's space is the screen in layout units, and so
@@ -61,9 +58,16 @@ Vector2 ToScreen(const RectTransform& start, Vector2 point) {
     const RectTransform* rect = &start;
     for (; rect != nullptr && !IsCanvas(*rect); rect = rect->ParentRect()) {
         const Placement placement = PlacementOf(*rect);
-        point = placement.pivot + Mul(placement.scale, point);
+        point = IntoParent(placement.pivot, placement.scale, point);
     }
     return point * ScaleOf(start.GetObject());
+}
+
+// The screen rectangle spanned by two corners already on the screen.
+Rect Spanned(Vector2 a, Vector2 b) noexcept {
+    const Vector2 min{std::min(a.x, b.x), std::min(a.y, b.y)};
+    const Vector2 max{std::max(a.x, b.x), std::max(a.y, b.y)};
+    return {min.x, min.y, max.x - min.x, max.y - min.y};
 }
 
 // A screen point in `rect`'s own space.
@@ -104,22 +108,41 @@ RectTransform* RectTransform::ParentRect() const {
     return nullptr;
 }
 
-Rect RectTransform::LocalRect() const {
-    if (IsCanvas(*this)) return Canvas::ScreenRect();
-    const Rect parent = SpaceRect(ParentRect(), GetObject());
+RectTransform::Placed RectTransform::PlaceIn(const Rect& parent) const {
     const Vector2 size = Mul(m_anchorMax - m_anchorMin, parent.Size()) + m_sizeDelta;
     const Vector2 min = -Mul(m_pivot, size);
-    return {min.x, min.y, size.x, size.y};
+    const Vector2 anchorMin = parent.Min() + Mul(m_anchorMin, parent.Size());
+    const Vector2 anchorMax = parent.Min() + Mul(m_anchorMax, parent.Size());
+    const Vector2 anchorPivot = anchorMin + Mul(anchorMax - anchorMin, m_pivot);
+    const Vector3 scale = GetTransform().LocalScale();
+    return {{min.x, min.y, size.x, size.y}, anchorPivot + m_anchoredPosition, {scale.x, scale.y}};
+}
+
+Rect RectTransform::CanvasSpace(float canvasScale) noexcept {
+    const Rect screen = Canvas::ScreenRect();
+    return {0.0f, 0.0f, screen.width / canvasScale, screen.height / canvasScale};
+}
+
+Rect RectTransform::ScreenRectOf(const std::vector<Placed>& chain, float canvasScale) {
+    if (chain.empty()) return Canvas::ScreenRect();
+    Vector2 a = chain.back().local.Min();
+    Vector2 b = chain.back().local.Max();
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        a = IntoParent(it->pivot, it->scale, a);
+        b = IntoParent(it->pivot, it->scale, b);
+    }
+    return Spanned(a * canvasScale, b * canvasScale);
+}
+
+Rect RectTransform::LocalRect() const {
+    if (IsCanvas(*this)) return Canvas::ScreenRect();
+    return PlaceIn(SpaceRect(ParentRect(), GetObject())).local;
 }
 
 Rect RectTransform::ScreenRect() const {
     if (IsCanvas(*this)) return Canvas::ScreenRect();
     const Rect local = LocalRect();
-    const Vector2 a = ToScreen(*this, local.Min());
-    const Vector2 b = ToScreen(*this, local.Max());
-    const Vector2 min{std::min(a.x, b.x), std::min(a.y, b.y)};
-    const Vector2 max{std::max(a.x, b.x), std::max(a.y, b.y)};
-    return {min.x, min.y, max.x - min.x, max.y - min.y};
+    return Spanned(ToScreen(*this, local.Min()), ToScreen(*this, local.Max()));
 }
 
 Vector2 RectTransform::ScreenPosition() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -100,6 +102,24 @@ public:
     /// The RectTransform this one is placed in (the nearest ancestor that has one, stopping at a Canvas),
     /// or nullptr when the parent rectangle is the screen. Valid for the current call only.
     [[nodiscard]] RectTransform* ParentRect() const;
+
+    /// How an element sits in its parent's space: its rectangle around its pivot, its pivot's point in the
+    /// parent's space and its scale. For walks down a canvas that place every element once (the UI hit
+    /// test) instead of once for each of its descendants; the numbers are the ones LocalRect and
+    /// ScreenRect work out on their own.
+    struct Placed {
+        Rect local;
+        Vector2 pivot;
+        Vector2 scale;
+    };
+    /// This element's placement in `parentSpace`: the LocalRect of the element it is placed in, or the
+    /// CanvasSpace of its canvas.
+    [[nodiscard]] Placed PlaceIn(const Rect& parentSpace) const;
+    /// The space the elements right under a canvas of this scale are placed in: the screen in layout units.
+    [[nodiscard]] static Rect CanvasSpace(float canvasScale) noexcept;
+    /// The screen rectangle of the element placed by chain.back(), itself inside the ones before it
+    /// (outermost first, the canvas not among them), under a canvas of `canvasScale`.
+    [[nodiscard]] static Rect ScreenRectOf(const std::vector<Placed>& chain, float canvasScale);
 
 private:
     Vector2 m_anchorMin{0.5f, 0.5f};

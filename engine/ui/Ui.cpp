@@ -46,6 +46,20 @@ Rect Canvas::ScreenRect() noexcept {
 
 float Canvas::ScaleFactor() const noexcept {
     if (!(referenceResolution.x > 0.0f) || !(referenceResolution.y > 0.0f)) return 1.0f;
+    const int width = Input::ScreenWidth();
+    const int height = Input::ScreenHeight();
+    if (width == m_scaleWidth && height == m_scaleHeight && referenceResolution == m_scaleResolution &&
+        (matchWidthOrHeight == m_scaleMatch || (std::isnan(matchWidthOrHeight) && std::isnan(m_scaleMatch))))
+        return m_scale;
+    m_scaleWidth = width;
+    m_scaleHeight = height;
+    m_scaleResolution = referenceResolution;
+    m_scaleMatch = matchWidthOrHeight;
+    m_scale = Scale();
+    return m_scale;
+}
+
+float Canvas::Scale() const noexcept {
     const float match = std::clamp(std::isfinite(matchWidthOrHeight) ? matchWidthOrHeight : 0.0f, 0.0f, 1.0f);
     const float byWidth = std::log2(static_cast<float>(Input::ScreenWidth()) / referenceResolution.x);
     const float byHeight = std::log2(static_cast<float>(Input::ScreenHeight()) / referenceResolution.y);

@@ -31,23 +31,15 @@ bool Live(const Component* c) noexcept {
     return c != nullptr && !c->IsBeingDestroyed() && c->IsActiveAndEnabled();
 }
 
-// A Button, Toggle or Slider that is active and enabled: they take pointer input without being marked.
-bool HasSelectable(const Object& object) {
-    for (const auto& c : object.Components()) {
-        const Component* component = c.get();
-        if (!Live(component)) continue;
-        if (dynamic_cast<const Button*>(component) != nullptr ||
-            dynamic_cast<const Toggle*>(component) != nullptr ||
-            dynamic_cast<const Slider*>(component) != nullptr)
-            return true;
-    }
-    return false;
+template <class T>
+bool IsA(const Component& c) {
+    return ClassIndex::Matches(ClassIndex::QueryOf<T>(), c, c.ClassId());
 }
 
 bool DeclaresHandler(const Object& object, PointerEventKind kind) {
     for (const auto& c : object.Components()) {
         const Component* component = c.get();
-        if (!Live(component)) continue;
+        if (!IsA<PointerHandler>(*component) || !Live(component)) continue;
         if (const auto* handler = dynamic_cast<const PointerHandler*>(component))
             if (Has(handler->HandledPointerEvents(), kind)) return true;
     }
@@ -78,13 +70,12 @@ void Send(const Ref<Object>& target, Handler handler, const PointerEvent& event,
 }
 
 // The hovered element and its ancestors up to (and with) its canvas, deepest first.
-std::vector<Ref<Object>> ChainOf(Object* hit) {
-    std::vector<Ref<Object>> chain;
+void ChainOf(Object* hit, std::vector<Ref<Object>>& chain) {
+    chain.clear();
     for (Object* o = hit; o != nullptr; o = o->Parent()) {
         chain.emplace_back(o);
         if (o->GetComponent<Canvas>() != nullptr) break;
     }
-    return chain;
 }
 
 bool Contains(const std::vector<Ref<Object>>& chain, const Ref<Object>& object) {
@@ -112,62 +103,125 @@ UiPointer::~UiPointer() {
 
 void UiPointer::OnPhase(FramePhase phase) {
     if (phase == FramePhase::Input) Dispatch();
+    if (phase == FramePhase::Start) {
+        m_frameHit.valid = false;
+        m_frameHit.hit = nullptr;
+    }
     if (phase == FramePhase::EndOfFrame) m_shared->pressTakenThisFrame = false;
 }
 
-std::vector<Object*> UiPointer::HitTestAll(Vector2 pixels) const {
-    struct Candidate {
-        int sortingOrder;
-        std::size_t order;  // hierarchy order: later is drawn later
-        Object* object;
-    };
-    std::vector<Candidate> hits;
-    Engine* engine = Engine::Current();
-    if (engine == nullptr) return {};
-    const std::vector<RectTransform*> rects = engine->FindObjectsOfType<RectTransform>();
-    for (std::size_t i = 0; i < rects.size(); ++i) {
-        RectTransform* rect = rects[i];
-        if (rect->IsBeingDestroyed()) continue;
-        Object& object = rect->GetObject();
-        if (!object.ActiveInHierarchy()) continue;
-        const Canvas* canvas = object.GetComponentInParent<Canvas>();
-        if (!Live(canvas)) continue;
-        if (!((rect->raycastTarget && rect->IsEnabled()) || HasSelectable(object))) continue;
-        if (!rect->ScreenRect().Contains(pixels)) continue;
-        hits.push_back({canvas->sortingOrder, i, &object});
+// One object and its subtree, for the canvas whose sorting order and scale are given. A nested canvas is
+// left to its own walk: its elements are hit (or not) by its own state and order. Each element is
+// placed once, in the space of the element it sits in (`space`), and m_chain holds the placements of the
+// elements above it, so that no rectangle is worked out again for each of its descendants.
+void UiPointer::Walk(Object& object, const CanvasWalk& canvas, const Rect& space, bool canvasRoot) const {
+    if (!object.IsAlive() || !object.ActiveSelf()) return;
+    RectTransform* rect = nullptr;  // the one its children are placed in
+    bool takesInput = false;
+    for (const auto& c : object.Components()) {
+        Component& component = *c;
+        if (!component.IsAlive()) continue;
+        if (IsA<Canvas>(component)) {
+            if (!canvasRoot) return;
+        } else if (IsA<RectTransform>(component)) {
+            if (rect == nullptr) rect = static_cast<RectTransform*>(&component);
+        } else if (IsA<Button>(component) || IsA<Toggle>(component) || IsA<Slider>(component)) {
+            // A Button, Toggle or Slider takes pointer input without being marked.
+            takesInput = takesInput || (component.IsEnabled() && !component.IsBeingDestroyed());
+        }
     }
-    std::sort(hits.begin(), hits.end(), [](const Candidate& a, const Candidate& b) {
+    // A rectangle whose removal is pending takes no input, yet its children are still placed in it.
+    const bool element = rect != nullptr && !rect->IsBeingDestroyed() &&
+                         (takesInput || (rect->raycastTarget && rect->IsEnabled()));
+    if (canvasRoot || rect == nullptr) {
+        // The canvas is the screen and places its children in its layout space; an object without a
+        // rectangle leaves its children in the space around it.
+        if (element && Canvas::ScreenRect().Contains(canvas.pixels))
+            m_hits.push_back({canvas.sortingOrder, 0, &object});
+        for (const auto& child : object.Children()) Walk(*child, canvas, space, false);
+        return;
+    }
+    m_chain.push_back(rect->PlaceIn(space));
+    if (element && RectTransform::ScreenRectOf(m_chain, canvas.scale).Contains(canvas.pixels))
+        m_hits.push_back({canvas.sortingOrder, 0, &object});
+    const Rect inner = m_chain.back().local;
+    for (const auto& child : object.Children()) Walk(*child, canvas, inner, false);
+    m_chain.pop_back();
+}
+
+void UiPointer::Collect(Vector2 pixels) const {
+    m_hits.clear();
+    Engine* engine = Engine::Current();
+    if (engine == nullptr) return;
+    engine->FindObjectsOfType<Canvas>(m_canvases);
+    for (Canvas* canvas : m_canvases) {
+        if (!Live(canvas)) continue;
+        const CanvasWalk walk{canvas->sortingOrder, canvas->ScaleFactor(), pixels};
+        m_chain.clear();
+        Walk(canvas->GetObject(), walk, RectTransform::CanvasSpace(walk.scale), true);
+    }
+    if (m_hits.size() < 2) return;
+    for (Candidate& c : m_hits) c.order = engine->SceneOrderOf(*c.object);
+    std::sort(m_hits.begin(), m_hits.end(), [](const Candidate& a, const Candidate& b) {
         return a.sortingOrder != b.sortingOrder ? a.sortingOrder > b.sortingOrder : a.order > b.order;
     });
+}
+
+std::vector<Object*> UiPointer::HitTestAll(Vector2 pixels) const {
+    Collect(pixels);
     std::vector<Object*> out;
-    out.reserve(hits.size());
-    for (const Candidate& c : hits) out.push_back(c.object);
+    out.reserve(m_hits.size());
+    for (const Candidate& c : m_hits) out.push_back(c.object);
     return out;
 }
 
 Object* UiPointer::HitTest(Vector2 pixels) const {
-    const std::vector<Object*> all = HitTestAll(pixels);
-    return all.empty() ? nullptr : all.front();
+    Collect(pixels);
+    return m_hits.empty() ? nullptr : m_hits.front().object;
+}
+
+Object* UiPointer::PrimaryHit() const {
+    const PrimaryPointer p = Input::GetPrimaryPointer();
+    if (!p.present) return nullptr;
+    Engine* engine = Engine::Current();
+    const bool inInput = engine != nullptr && engine->InPhase(FramePhase::Input);
+    if (!inInput) return HitTest(p.position);
+    const std::uint64_t frame = engine->GetClock().frameCount;
+    if (m_frameHit.valid && m_frameHit.frame == frame && m_frameHit.pointerId == p.id &&
+        m_frameHit.position == p.position)
+        return m_frameHit.hit.Get();
+    Object* hit = HitTest(p.position);
+    m_frameHit = FrameHit{true, frame, p.id, p.position, Ref<Object>(hit)};
+    return hit;
 }
 
 bool UiPointer::IsPointerOverUI() const {
     if (m_shared->pressTakenThisFrame) return true;
-    return HitTest(Input::GetPrimaryPointer().position) != nullptr;
+    return PrimaryHit() != nullptr;
 }
 
 bool UiPointer::IsPointerOverUI(int pointerId) const {
     if (m_shared->pressTakenThisFrame && m_shared->pressPointerId == pointerId) return true;
-    if (pointerId == -1) return HitTest(Input::MousePosition()) != nullptr;
+    if (pointerId == -1) {
+        if (!Input::MousePresent()) return false;
+        if (Input::TouchCount() == 0) return PrimaryHit() != nullptr;
+        return HitTest(Input::MousePosition()) != nullptr;
+    }
     for (int i = 0; i < Input::TouchCount(); ++i) {
         const Touch touch = Input::GetTouch(i);
-        if (touch.fingerId == pointerId) return HitTest(touch.position) != nullptr;
+        if (touch.fingerId != pointerId) continue;
+        return i == 0 ? PrimaryHit() != nullptr : HitTest(touch.position) != nullptr;
     }
     return false;
 }
 
 void UiPointer::Dispatch() {
     const PrimaryPointer p = Input::GetPrimaryPointer();
-    Object* hit = HitTest(p.position);
+    // Nothing points at the screen and nothing is left to end: the UI has nothing to do this frame.
+    if (!p.present && !m_pressing && m_hoverChain.empty() && !m_hovered) return;
+    Object* hit = PrimaryHit();
+    // What the pointer is over once this frame's handlers ran: the frame's hit, or the test after a release.
+    Object* after = hit;
 
     PointerEvent event;
     event.pointerId = p.id;
@@ -196,13 +250,14 @@ void UiPointer::Dispatch() {
         // one; a finger that only wobbled over a plain button still clicks it.
         const bool dragElsewhere = dragged && !(dragTarget == clickTarget) && dragTarget &&
                                    DeclaresHandler(*dragTarget, PointerEventKind::BeginDrag);
+        // The up handlers may have changed what is under the pointer: one fresh test for the rest.
+        after = p.present ? HitTest(p.position) : nullptr;
         if (clickTarget && !dragElsewhere) {
-            Object* now = HitTest(p.position);  // the up handler may have changed what is under the pointer
-            if (now != nullptr && clickTarget == TargetOf(now, PointerEventKind::Click))
+            if (after != nullptr && clickTarget == TargetOf(after, PointerEventKind::Click))
                 Send(clickTarget, &Component::OnPointerClick, e, "OnPointerClick");
         }
         if (dragged) {
-            e.hovered = Ref<Object>(HitTest(p.position));
+            e.hovered = Ref<Object>(after);
             Send(dragTarget, &Component::OnEndDrag, e, "OnEndDrag");
         }
     };
@@ -247,14 +302,24 @@ void UiPointer::Dispatch() {
 
     if (p.up && !releasedThenPressed) release();
 
-    UpdateHover(HitTest(p.position), event);
+    UpdateHover(after, event);
 }
 
 void UiPointer::UpdateHover(Object* hit, const PointerEvent& event) {
+    // The frame's hit may have been closed or destroyed by a handler since: then nothing is hovered.
+    if (hit != nullptr && (hit->IsBeingDestroyed() || !hit->ActiveInHierarchy())) hit = nullptr;
+    if (hit == nullptr && m_hoverChain.empty()) {
+        m_hovered = nullptr;
+        return;
+    }
     m_hovered = Ref<Object>(hit);
-    std::vector<Ref<Object>> chain = ChainOf(hit);
-    const std::vector<Ref<Object>> old = std::move(m_hoverChain);
-    m_hoverChain = chain;
+    // Two lists swapped in turn, so that hovering the same element frame after frame allocates nothing.
+    std::swap(m_oldChain, m_hoverChain);
+    ChainOf(hit, m_hoverChain);
+    if (m_oldChain == m_hoverChain) return;
+    // Copies, since the handlers below may change what is hovered.
+    const std::vector<Ref<Object>> old = m_oldChain;
+    const std::vector<Ref<Object>> chain = m_hoverChain;
     PointerEvent e = event;
     e.hovered = m_hovered;
     for (const Ref<Object>& o : old)

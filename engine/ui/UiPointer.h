@@ -1,27 +1,41 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
 struct PointerEvent;
+class Canvas;
 
 /// The UI's pointer dispatch, a frame service in FramePhase::Input: Engine::Get().GetService<UiPointer>()
 /// (every Canvas asks for it when it wakes). Making it hooks "is the pointer over UI" into the world
 /// pointer (WorldPointer::SetOverUiTest), so presses that the UI takes never reach 2D colliders.
 ///
 /// The pointer is the first touch when there is one (pointer id = its finger id), else mouse button 0 and
-/// the mouse position (pointer id -1).
+/// the mouse position (pointer id -1). With no touch and no mouse present (Input::PointerPresent) there
+/// is nothing to test: no hit test runs, nothing is hovered (what was hovered gets its exit) and nothing
+/// is over UI.
 ///
-/// Elements that take pointer input: objects active in the hierarchy, with a RectTransform, under an
-/// active and enabled Canvas, that have an active and enabled Button, Toggle or Slider, or whose enabled
-/// RectTransform is marked raycastTarget. The topmost element under the pointer is hit: the one on the
-/// canvas with the higher sortingOrder, then the later one in hierarchy order (drawn later).
+/// One hit test a frame: the first question in FramePhase::Input about the primary pointer (the world
+/// pointer's "is it over UI", which runs first, or this dispatch) tests, and the rest of the phase reads
+/// that result. So a panel that a world handler opens under the pointer in that phase takes neither the
+/// press that opened it nor hover until the next frame. A release tests once more after the OnPointerUp
+/// handlers ran, because they may have changed the UI: the click, the end of a drag and the hover of that
+/// frame read that second result. Questions outside the Input phase test afresh.
+///
+/// Elements that take pointer input: objects active in the hierarchy, with a RectTransform, whose nearest
+/// Canvas (on the object itself or its nearest ancestor with one) is active and enabled, that have an
+/// active and enabled Button, Toggle or Slider, or whose enabled RectTransform is marked raycastTarget.
+/// The topmost element under the pointer is hit: the one on the canvas with the higher sortingOrder, then
+/// the later one in hierarchy order (drawn later). The test walks only the trees of live canvases, each
+/// canvas its own elements (a nested canvas's are its own).
 ///
 /// Events go to every active and enabled component of their target object, each inside the engine's
 /// error boundary. The target of an event is the nearest object, from the hit element up through its
@@ -69,9 +83,31 @@ public:
 
 private:
     struct Shared;  // what the world pointer's over-UI test reads; outlives this service if need be
+    struct Candidate {
+        int sortingOrder;
+        std::uint64_t order;  // hierarchy order: later is drawn later
+        Object* object;
+    };
+    struct FrameHit {
+        bool valid = false;
+        std::uint64_t frame = 0;
+        int pointerId = 0;
+        Vector2 position;
+        Ref<Object> hit;
+    };
 
     void Dispatch();
     void UpdateHover(Object* hit, const PointerEvent& event);
+    /// The hit under the primary pointer, tested once in the Input phase; nullptr with no pointer.
+    Object* PrimaryHit() const;
+    /// Every element taking pointer input at `pixels` into m_hits, topmost first.
+    void Collect(Vector2 pixels) const;
+    struct CanvasWalk {
+        int sortingOrder;
+        float scale;
+        Vector2 pixels;
+    };
+    void Walk(Object& object, const CanvasWalk& canvas, const Rect& space, bool canvasRoot) const;
 
     std::shared_ptr<Shared> m_shared;
     Ref<Object> m_hit;          // the element hit by the press
@@ -85,6 +121,12 @@ private:
     int m_pressPointerId = -1;
     Ref<Object> m_hovered;
     std::vector<Ref<Object>> m_hoverChain;  // the hovered element and its ancestors that got OnPointerEnter
+    std::vector<Ref<Object>> m_oldChain;    // the chain before this frame's hover, kept for its capacity
+    mutable FrameHit m_frameHit;
+    // Scratch of the hit test, kept for their capacity.
+    mutable std::vector<Canvas*> m_canvases;
+    mutable std::vector<Candidate> m_hits;
+    mutable std::vector<RectTransform::Placed> m_chain;
 };
 
 }  // namespace engine

@@ -308,6 +308,156 @@ TEST_F(UiPointerDispatch, AHandlerThatThrowsEndsOnlyItsOwnCall) {
     EXPECT_TRUE(world.Logged(LogLevel::Error, "OnPointerDown failed: boom")) << world.Problems();
 }
 
+TEST_F(UiPointerDispatch, WithNoMouseAndNoTouchNothingIsHoveredOrOverUi) {
+    // Where a mouse would rest if there were one.
+    Object& corner = Element("corner", *canvas, {0, 0, 100, 100});
+    Probe(corner, PointerEventKind::None);
+
+    Heard().clear();
+    world.Step();
+    EXPECT_EQ(Heard(), Lines{}) << "no mouse has been seen: nothing to hover";
+    EXPECT_EQ(pointer->Hovered(), nullptr);
+    EXPECT_FALSE(pointer->IsPointerOverUI());
+    EXPECT_FALSE(pointer->IsPointerOverUI(-1));
+
+    EXPECT_EQ(Frame({50, 50}), (Lines{"corner.Enter"})) << "a mouse that moves is there";
+    EXPECT_TRUE(pointer->IsPointerOverUI());
+
+    world.PointerLeave();
+    Heard().clear();
+    world.Step();
+    EXPECT_EQ(Heard(), (Lines{"corner.Exit"}));
+    EXPECT_EQ(pointer->Hovered(), nullptr);
+    EXPECT_FALSE(pointer->IsPointerOverUI());
+
+    Input::SetTouches({Touch{4, {50, 50}, {}, TouchPhase::Began}});
+    EXPECT_TRUE(pointer->IsPointerOverUI(4)) << "a finger needs no mouse";
+    EXPECT_FALSE(pointer->IsPointerOverUI(-1));
+    Heard().clear();
+    world.Step();
+    EXPECT_EQ(Heard(), (Lines{"corner.Down", "corner.Enter"}));
+}
+
+TEST_F(UiPointerDispatch, APanelThatAWorldPressOpensTakesThatPressNeitherAsAPressNorAsHover) {
+    Object& camera = world.Create("camera");
+    camera.SetTag("MainCamera");
+    camera.GetTransform().SetPosition({0, 0, -10});
+    camera.AddComponent<Camera>().orthographicSize = 5;  // 60 pixels to a world unit
+    Object& tower = world.Create("tower");
+    tower.AddComponent<BoxCollider>().size = {2, 2};  // pixels 340..460 x 240..360
+    Object& panel = Element("panel", *canvas, {300, 200, 200, 200});
+    Probe(panel);
+    panel.SetActive(false);
+    tower.AddComponent<WorldProbe>().onDown = [&panel] { panel.SetActive(true); };
+
+    EXPECT_EQ(Press({400, 300}), (Lines{"tower.MouseDown"}))
+        << "the frame's hit test came before the tower opened its panel";
+    EXPECT_EQ(Frame({400, 300}), (Lines{"panel.Enter"})) << "the next frame sees the panel";
+    EXPECT_TRUE(pointer->IsPointerOverUI());
+    EXPECT_EQ(Release({400, 300}), (Lines{"tower.MouseUp"})) << "the held press still ends where it began";
+    EXPECT_EQ(Presses(Tap({400, 300})), (Lines{"panel.Down", "panel.Up", "panel.Click"}))
+        << "now the panel covers the tower";
+}
+
+TEST_F(UiPointerDispatch, AReleaseLooksAgainAfterTheUpHandlersChangedTheUi) {
+    // Pressing "hold" and letting go swaps it for "done" at the same place, as a confirm button would.
+    Object& hold = Element("hold", *canvas, {0, 0, 100, 100});
+    Object& done = Element("done", *canvas, {0, 0, 100, 100});
+    Probe(done);
+    done.SetActive(false);
+    Probe(hold).onUp = [&](const PointerEvent&) {
+        hold.SetActive(false);
+        done.SetActive(true);
+    };
+
+    EXPECT_EQ(Frame({50, 50}), (Lines{"hold.Enter"}));
+    EXPECT_EQ(Press({50, 50}), (Lines{"hold.Down"}));
+    EXPECT_EQ(Release({50, 50}), (Lines{"hold.Up", "done.Enter"}))
+        << "no click on the element that went away, and the one in its place is hovered at once";
+    EXPECT_EQ(pointer->Hovered(), &done);
+}
+
+TEST_F(UiPointerDispatch, EachCanvasAnswersForItsOwnElementsNestedOnesIncluded) {
+    // A popup canvas nested in the main one draws over it whatever the hierarchy says; a disabled nested
+    // canvas hides its elements but not its parent's; a nested canvas under a disabled one still works.
+    Element("backdrop", *canvas, {0, 0, 800, 600});
+    Object& popup = Element("popup canvas", *canvas, {0, 0, 800, 600}, false);
+    popup.AddComponent<Canvas>().sortingOrder = 5;
+    Element("dialog", popup, {100, 100, 100, 100});
+    popup.GetTransform().SetSiblingIndex(0);  // before the backdrop in hierarchy order
+    Object& hidden = Element("hidden canvas", *canvas, {0, 0, 800, 600}, false);
+    hidden.AddComponent<Canvas>().sortingOrder = 9;
+    hidden.GetComponent<Canvas>()->SetEnabled(false);
+    Element("tooltip", hidden, {300, 300, 50, 50});
+    Object& off = MakeCanvas("Off", 0);
+    off.GetComponent<Canvas>()->SetEnabled(false);
+    Element("under off", off, {500, 500, 50, 50});
+    Object& inner = Element("inner canvas", off, {0, 0, 800, 600}, false);
+    inner.AddComponent<Canvas>().sortingOrder = 1;
+    Element("badge", inner, {600, 0, 50, 50});
+
+    struct Case {
+        Vector2 at;
+        const char* hit;
+    };
+    const Case cases[] = {{{150, 150}, "dialog"},
+                          {{310, 310}, "backdrop"},
+                          {{510, 510}, "backdrop"},
+                          {{610, 10}, "badge"},
+                          {{700, 300}, "backdrop"}};
+    for (const Case& c : cases) EXPECT_EQ(HitName(c.at), c.hit) << c.at.x << "," << c.at.y;
+}
+
+// The hit test places every element in one walk down its canvas; what it finds at each point of the
+// screen is what the elements' own rectangles (ScreenRect, worked out element by element) cover, through
+// stretched anchors, pivots, scaled parents, objects without a rectangle in between and a canvas that
+// scales its layout to the screen.
+TEST_F(UiPointerDispatch, TheHitTestFindsWhatTheElementsOwnRectanglesCover) {
+    Object& scaled = MakeCanvas("Scaled", 1);
+    auto& layout = *scaled.GetComponent<Canvas>();
+    layout.referenceResolution = {640, 480};
+    layout.matchWidthOrHeight = 0.3f;
+    std::vector<Object*> elements;
+    auto add = [&](const std::string& name, Object& parent, Rect rect) -> Object& {
+        Object& o = Element(name, parent, rect);
+        elements.push_back(&o);
+        return o;
+    };
+    for (Object* root : {canvas, &scaled}) {
+        const std::string tag = root->Name() + " ";
+        Object& panel = add(tag + "panel", *root, {40, 30, 300, 200});
+        panel.GetTransform().SetLocalScale({1.5f, 0.75f, 1});
+        auto& stretch = *add(tag + "stretch", panel, {0, 0, 0, 0}).GetComponent<RectTransform>();
+        stretch.SetAnchorMin({0.25f, 0.1f});
+        stretch.SetAnchorMax({0.9f, 0.6f});
+        stretch.SetPivot({0.3f, 0.7f});
+        stretch.SetSizeDelta({-12, 8});
+        Object& holder = world.GetEngine().CreateObject(tag + "holder", &stretch.GetTransform());
+        auto& deep = *add(tag + "deep", holder, {5, 7, 33, 21}).GetComponent<RectTransform>();
+        deep.SetAnchorMin({0.5f, 0.5f});
+        deep.SetAnchorMax({0.5f, 0.5f});
+        deep.GetTransform().SetLocalScale({-1, 2, 1});  // mirrored: its corners swap
+        add(tag + "corner", *root, {700, 500, 120, 120});
+    }
+    ASSERT_GT(scaled.GetComponent<Canvas>()->ScaleFactor(), 1.0f);
+
+    int covered = 0;
+    for (float x = 0; x <= 800; x += 7.5f)
+        for (float y = 0; y <= 600; y += 7.5f) {
+            std::vector<std::string> expected;
+            for (Object* e : elements)
+                if (e->GetComponent<RectTransform>()->ScreenRect().Contains({x, y}))
+                    expected.push_back(e->Name());
+            std::vector<std::string> found;
+            for (Object* o : pointer->HitTestAll({x, y})) found.push_back(o->Name());
+            std::sort(expected.begin(), expected.end());
+            std::sort(found.begin(), found.end());
+            ASSERT_EQ(found, expected) << "at " << x << "," << y;
+            covered += expected.empty() ? 0 : 1;
+        }
+    EXPECT_GT(covered, 1000) << "the layout covers a good part of the screen";
+}
+
 TEST(UiPointerService, ACanvasThatWakesStartsThePointerDispatch) {
     World world;
     EXPECT_EQ(world.GetEngine().FindService<UiPointer>(), nullptr);

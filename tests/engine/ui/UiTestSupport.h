@@ -50,13 +50,17 @@ class PointerProbe final : public Component, public PointerHandler {
 public:
     PointerEventKind handles = PointerEventKind::All;
     std::function<void(const PointerEvent&)> onDown;
+    std::function<void(const PointerEvent&)> onUp;
 
     [[nodiscard]] PointerEventKind HandledPointerEvents() const noexcept override { return handles; }
     void OnPointerDown(const PointerEvent& e) override {
         Note("Down");
         if (onDown) onDown(e);
     }
-    void OnPointerUp(const PointerEvent&) override { Note("Up"); }
+    void OnPointerUp(const PointerEvent& e) override {
+        Note("Up");
+        if (onUp) onUp(e);
+    }
     void OnPointerClick(const PointerEvent&) override { Note("Click"); }
     void OnPointerEnter(const PointerEvent&) override { Note("Enter"); }
     void OnPointerExit(const PointerEvent&) override { Note("Exit"); }
@@ -77,7 +81,12 @@ private:
 /// Writes the world pointer's presses on its object's collider into Heard().
 class WorldProbe final : public Component {
 public:
-    void OnMouseDown() override { Heard().push_back(Name() + ".MouseDown"); }
+    std::function<void()> onDown;
+
+    void OnMouseDown() override {
+        Heard().push_back(Name() + ".MouseDown");
+        if (onDown) onDown();
+    }
     void OnMouseUp() override { Heard().push_back(Name() + ".MouseUp"); }
 };
 
