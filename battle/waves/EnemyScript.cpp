@@ -80,7 +80,7 @@ bool EnemyScript::CombatStep() {
     if (target && _lookAtTargetScript) _lookAtTargetScript->SetInterimTarget(target);
     if (!attackObstacle && !target) return false;
 
-    if (_animator) _animator->SetBool("Walking", false);
+    SetWalking(false);
     attackCounter += engine::Time::DeltaTime();
     if (previous < attackEverySec) return true;
     attackCounter = 0.0f;
@@ -242,6 +242,20 @@ engine::Routine EnemyScript::BurnRoutine(float effectTime, int amount) {
     }
 }
 
+void EnemyScript::SetWalking(bool walking) {
+    engine::Animator* animator = _animator.Get();
+    if (animator == nullptr) return;
+    // Set every frame by every enemy on the field: the parameter is looked up once per controller.
+    if (!m_walkingAnimator.IsSet() || !m_walkingAnimator.Refers(animator)) {
+        m_walkingAnimator = animator;
+        m_walkingParameter = animator->ParameterIndex("Walking");
+    }
+    if (m_walkingParameter >= 0)
+        animator->SetBool(m_walkingParameter, walking);
+    else
+        animator->SetBool("Walking", walking);  // undeclared: the controller says so, by name
+}
+
 void EnemyScript::Walk() {
     if (!AttachedLaneScript) return;
     const std::vector<engine::Ref<engine::Transform>>& points = AttachedLaneScript->lanePoints;
@@ -258,7 +272,7 @@ void EnemyScript::Walk() {
     const engine::Vector3 position =
         engine::Vector3::MoveTowards(own.Position(), goal, _speed * engine::Time::DeltaTime());
     own.SetPosition(position);
-    if (_animator) _animator->SetBool("Walking", true);
+    SetWalking(true);
 
     if (engine::Vector3::Distance(position, goal) < kReachedPointDistance) {
         ++nextLaneIndex;

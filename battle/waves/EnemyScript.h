@@ -169,6 +169,7 @@ protected:
 
 private:
     void Walk();
+    void SetWalking(bool walking);
     void UpdateHealthBar();
     void RunDeathSequence();
     void LockOnto(BaseUnit& unit);
@@ -180,6 +181,10 @@ private:
     engine::Routine PushBackRoutine(engine::Vector3 direction, float pushForce, float pushDuration);
     engine::Routine WeakenRoutine(float time);
     engine::Routine BurnRoutine(float effectTime, int amount);
+
+    // The controller the "Walking" handle was resolved on, and the handle.
+    engine::Ref<engine::Animator> m_walkingAnimator;
+    int m_walkingParameter = -1;
 
     // The listeners on the locked unit's death and leaving, removed when the lock ends.
     std::uint64_t m_unitDeathToken = 0;

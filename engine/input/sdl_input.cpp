@@ -386,6 +386,12 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
             else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                 // Releases while the window is away never reach us: let go of everything now.
                 s.ReleaseEverything();
+            else if (event.window.event == SDL_WINDOWEVENT_ENTER)
+                Input::SetMousePresent(true);
+            else if (event.window.event == SDL_WINDOWEVENT_LEAVE)
+                // Nothing is hovered and no hit test runs while the mouse is away. A drag carried outside
+                // still gets its motion and release, which bring the mouse back.
+                Input::SetMousePresent(false);
             return;
         case SDL_QUIT:
             s.quit = true;

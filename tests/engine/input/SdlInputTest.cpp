@@ -520,6 +520,16 @@ TEST_F(SdlInputTest, TheScrollWheelSumsAFramesNotchesAndStartsAgainAtZero) {
     }
 }
 
+TEST_F(SdlInputTest, TheMouseIsThereFromItsFirstMoveUntilItLeavesTheWindow) {
+    const auto present = [] { return Input::MousePresent(); };
+    EXPECT_FALSE(Frame({}, present)) << "no mouse seen yet";
+    EXPECT_TRUE(Frame({MouseMove(10, 10)}, present));
+    EXPECT_FALSE(Frame({WindowEvent(SDL_WINDOWEVENT_LEAVE)}, present));
+    EXPECT_TRUE(Frame({WindowEvent(SDL_WINDOWEVENT_ENTER)}, present));
+    EXPECT_FALSE(Frame({WindowEvent(SDL_WINDOWEVENT_LEAVE)}, present));
+    EXPECT_TRUE(Frame({MouseMove(790, 10)}, present)) << "a drag carried outside brings it back";
+}
+
 TEST_F(SdlInputTest, LosingFocusReleasesEverythingHeld) {
     const auto look = [] {
         Lines seen;
