@@ -23,6 +23,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 
 namespace {
@@ -148,6 +149,22 @@ TEST(MatchScenario, TheShippedDefenceWinsAndTheStarsComeFromTheKeepsHealth) {
     EXPECT_EQ(Time::GameTime(), at + 3.0);
     EXPECT_EQ(match.Title(), "GAME_WON");
     EXPECT_EQ(match.Problems(), "");
+}
+
+TEST(MatchScenario, TheSameSeedPlaysTheSameMatch) {
+    // What a replay of the level shows: when it ends, how the keep stands, and the points paid.
+    auto play = [](std::uint64_t seed) {
+        Match match(seed);
+        EXPECT_TRUE(match.loaded);
+        match.Get<engine::Button>("Canvas/Start Panel/Start").Click();
+        match.PlayToTheEnd();
+        return std::to_string(Time::GameTime()) + " s, keep " +
+               std::to_string(match.keep ? match.keep->Health() : -1) + ", points " +
+               match.Get<engine::Text>("Canvas/Points").text + ", " + match.Title();
+    };
+    const std::string first = play(5);
+    EXPECT_EQ(play(5), first);
+    EXPECT_NE(play(6), first) << "another seed, another match";
 }
 
 TEST(MatchScenario, WithoutItsDefenceTheKeepFallsAndNothingIsSaved) {
