@@ -8,6 +8,7 @@
 #include "battle/match/GameManager.h"
 #include "battle/match/MenuManager.h"
 #include "bench/BattleField.h"
+#include "engine/input/Input.h"
 #include "engine/testing/World.h"
 
 namespace {
@@ -29,8 +30,11 @@ void BattleFrame(benchmark::State& state) {
 }
 BENCHMARK(BattleFrame)->Arg(50)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-// The shipped level played to its win by its own defence, then frames with nothing left to do.
+// The shipped level played to its win by its own defence, then frames with nothing left to do: the
+// engine's own cost of a frame. With a mouse resting over the field, as in a window, the pointers have
+// something to test as well.
 void IdleLevelFrame(benchmark::State& state) {
+    engine::Input::SetScreenSize(1280, 720);
     engine::testing::World world(1);
     std::string error;
     if (!world.OpenContent(engine::testing::World::ShippedContent(), error) || !world.LoadScene(1, error)) {
@@ -46,8 +50,9 @@ void IdleLevelFrame(benchmark::State& state) {
         return;
     }
     world.RunFor(5.0, kFrame);  // the last corpses are gone
+    if (state.range(0) != 0) engine::Input::SetMousePosition({640.0f, 300.0f});
     for (auto _ : state) world.Step(kFrame);
 }
-BENCHMARK(IdleLevelFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(IdleLevelFrame)->ArgName("mouse")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

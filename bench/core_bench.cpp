@@ -1,6 +1,6 @@
 // The engine's own share of a frame of the shipped first level, headless, with the services a game frame
-// has: an idle frame after the win (nothing moves, the win panel is up) and a frame in the thick of the
-// battle, and the lookups those frames make (components by type, the main camera, the UI hit test).
+// has: a frame 25 s into the battle, and the lookups such frames make (components by type, the main camera,
+// the UI hit test), signals and the animator. The idle frame after the win is in battle_bench.
 // Build with engine_testing and the game's classes.
 #include <benchmark/benchmark.h>
 
@@ -24,11 +24,9 @@ namespace {
 using engine::testing::World;
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr double kTimeLimit = 400.0;
 
-/// The shipped level 1, started as its start button would, `seconds` of play in (or played to its
-/// result panel when `toTheEnd`).
-std::unique_ptr<World> Level(benchmark::State& state, double seconds, bool toTheEnd) {
+/// The shipped level 1, started as its start button would, `seconds` of play in.
+std::unique_ptr<World> Level(benchmark::State& state, double seconds) {
     engine::Input::SetScreenSize(1280, 720);
     auto world = std::make_unique<World>();
     std::string error;
@@ -45,56 +43,30 @@ std::unique_ptr<World> Level(benchmark::State& state, double seconds, bool toThe
         return nullptr;
     }
     button->Click();
-    if (toTheEnd) {
-        engine::Object* panel = scene.Find("Canvas/Menu Panel");
-        while (panel != nullptr && !panel->ActiveInHierarchy() && engine::Time::GameTime() < kTimeLimit)
-            world->Step(kFrame);
-        if (panel == nullptr || !panel->ActiveInHierarchy()) {
-            state.SkipWithError("the level did not end");
-            return nullptr;
-        }
-    }
     world->RunFor(seconds, kFrame);
     return world;
 }
 
-// After the win: the panel is up, nothing moves; what is left is the engine's own cost of a frame.
-void IdleLevelFrame(benchmark::State& state) {
-    auto world = Level(state, 2.0, true);
-    if (!world) return;
-    for (auto _ : state) world->Step(kFrame);
-}
-BENCHMARK(IdleLevelFrame)->Unit(benchmark::kMicrosecond);
-
-// The same with a mouse resting over the field, as in a window: the pointers have something to test.
-void IdleLevelFrameWithMouse(benchmark::State& state) {
-    auto world = Level(state, 2.0, true);
-    if (!world) return;
-    engine::Input::SetMousePosition({640.0f, 300.0f});
-    for (auto _ : state) world->Step(kFrame);
-}
-BENCHMARK(IdleLevelFrameWithMouse)->Unit(benchmark::kMicrosecond);
-
 // 25 seconds into the battle: enemies walk both lanes, towers shoot, swordsmen fight. A fixed number of
 // frames, so every run measures the same stretch of the match.
-void BattleFrame(benchmark::State& state) {
-    auto world = Level(state, 25.0, false);
+void LevelFrameAt25s(benchmark::State& state) {
+    auto world = Level(state, 25.0);
     if (!world) return;
     for (auto _ : state) world->Step(kFrame);
 }
-BENCHMARK(BattleFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(LevelFrameAt25s)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
-void BattleFrameWithMouse(benchmark::State& state) {
-    auto world = Level(state, 25.0, false);
+void LevelFrameAt25sWithMouse(benchmark::State& state) {
+    auto world = Level(state, 25.0);
     if (!world) return;
     engine::Input::SetMousePosition({640.0f, 300.0f});
     for (auto _ : state) world->Step(kFrame);
 }
-BENCHMARK(BattleFrameWithMouse)->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(LevelFrameAt25sWithMouse)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 // The lookups a frame makes, in the battle.
 void FindRectTransforms(benchmark::State& state) {
-    auto world = Level(state, 25.0, false);
+    auto world = Level(state, 25.0);
     if (!world) return;
     for (auto _ : state)
         benchmark::DoNotOptimize(world->GetEngine().FindObjectsOfType<engine::RectTransform>());
@@ -102,7 +74,7 @@ void FindRectTransforms(benchmark::State& state) {
 BENCHMARK(FindRectTransforms)->Unit(benchmark::kMicrosecond);
 
 void FindSpriteRenderers(benchmark::State& state) {
-    auto world = Level(state, 25.0, false);
+    auto world = Level(state, 25.0);
     if (!world) return;
     state.counters["found"] =
         static_cast<double>(world->GetEngine().FindObjectsOfType<engine::SpriteRenderer>().size());
@@ -112,14 +84,14 @@ void FindSpriteRenderers(benchmark::State& state) {
 BENCHMARK(FindSpriteRenderers)->Unit(benchmark::kMicrosecond);
 
 void MainCamera(benchmark::State& state) {
-    auto world = Level(state, 25.0, false);
+    auto world = Level(state, 25.0);
     if (!world) return;
     for (auto _ : state) benchmark::DoNotOptimize(engine::Camera::Main());
 }
 BENCHMARK(MainCamera)->Unit(benchmark::kMicrosecond);
 
 void UiHitTest(benchmark::State& state) {
-    auto world = Level(state, 25.0, false);
+    auto world = Level(state, 25.0);
     if (!world) return;
     auto& ui = world->GetEngine().GetService<engine::UiPointer>();
     for (auto _ : state) benchmark::DoNotOptimize(ui.HitTest({640.0f, 360.0f}));

@@ -2,59 +2,12 @@
 // program counts every allocation made while a pass runs.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "tests/engine/core/Allocations.h"
 #include "tests/engine/physics/Probe.h"
-
-namespace {
-
-bool g_counting = false;
-std::size_t g_allocations = 0;
-
-void* Allocate(std::size_t size) {
-    if (g_counting) ++g_allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (g_counting) ++g_allocations;
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    if (g_counting) ++g_allocations;
-    return std::malloc(size == 0 ? 1 : size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
 
 namespace engine::testing {
 namespace {
@@ -63,11 +16,8 @@ constexpr int kEnemy = 8;
 
 /// Allocations made by one contact pass of `engine`.
 std::size_t AllocationsOfOnePass(Engine& engine) {
-    g_allocations = 0;
-    g_counting = true;
-    engine.GetService<PhysicsWorld>().OnPhase(FramePhase::Contacts);
-    g_counting = false;
-    return g_allocations;
+    return static_cast<std::size_t>(
+        AllocationsOf([&engine] { engine.GetService<PhysicsWorld>().OnPhase(FramePhase::Contacts); }));
 }
 
 TEST(PhysicsSteadyState, APassInWhichNoContactBeginsOrEndsAllocatesNothing) {
