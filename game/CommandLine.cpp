@@ -33,6 +33,31 @@ bool ParseReal(const std::string& text, double& out) {
     return ec == std::errc() || ec == std::errc::result_out_of_range;
 }
 
+// `text` in double quotes, with control characters, quotes and backslashes escaped, so that an error
+// about any argument stays one readable line and sends nothing to the terminal but text.
+std::string Quoted(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            constexpr char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    return out + '"';
+}
+
 // The shortest text that reads back as `value` ("60", "29.97").
 std::string Shortest(double value) {
     char buffer[32];
@@ -76,7 +101,8 @@ std::variant<Options, std::string> ParseCommandLine(const std::vector<std::strin
         if (arg == "--screenshot") {
             if (!value(text) || text.empty()) return "--screenshot needs a .png file";
             const std::string ext = text.size() >= 4 ? text.substr(text.size() - 4) : std::string();
-            if (ext != ".png" && ext != ".PNG") return "--screenshot: \"" + text + "\" is not a .png file";
+            if (ext != ".png" && ext != ".PNG")
+                return "--screenshot: " + Quoted(text) + " is not a .png file";
             options.screenshot = text;
         } else if (arg == "--headless") {
             options.headless = true;
@@ -90,40 +116,40 @@ std::variant<Options, std::string> ParseCommandLine(const std::vector<std::strin
             int scene = -1;
             const Parsed parsed = ParseWhole(text, scene);
             if (parsed == Parsed::TooLarge)
-                return "--scene: \"" + text + "\" is too large for a build index (at most " +
+                return "--scene: " + Quoted(text) + " is too large for a build index (at most " +
                        std::to_string(std::numeric_limits<int>::max()) + ")";
             if (parsed != Parsed::Number || scene < 0)
-                return "--scene: \"" + text + "\" is not a build index (a whole number from 0)";
+                return "--scene: " + Quoted(text) + " is not a build index (a whole number from 0)";
             options.scene = scene;
         } else if (arg == "--seconds") {
             if (!value(text)) return "--seconds needs a number of seconds";
             double seconds = 0.0;
             // Infinity passes here and is refused below as more frames than a run can count.
             if (!ParseReal(text, seconds) || std::isnan(seconds) || seconds <= 0.0)
-                return "--seconds: \"" + text + "\" is not a positive number of seconds";
+                return "--seconds: " + Quoted(text) + " is not a positive number of seconds";
             options.seconds = seconds;
             secondsText = text;
         } else if (arg == "--fps") {
             if (!value(text)) return "--fps needs a frame rate";
             if (!ParseReal(text, options.fps) || !std::isfinite(options.fps) || options.fps < 1.0 ||
                 options.fps > 10000.0)
-                return "--fps: \"" + text + "\" is not a frame rate from 1 to 10000";
+                return "--fps: " + Quoted(text) + " is not a frame rate from 1 to 10000";
         } else if (arg == "--seed") {
             if (!value(text)) return "--seed needs a number";
             std::uint64_t seed = 0;
             const Parsed parsed = ParseWhole(text, seed);
             if (parsed == Parsed::TooLarge)
-                return "--seed: \"" + text + "\" is too large for a seed (at most " +
+                return "--seed: " + Quoted(text) + " is too large for a seed (at most " +
                        std::to_string(std::numeric_limits<std::uint64_t>::max()) + ")";
-            if (parsed != Parsed::Number) return "--seed: \"" + text + "\" is not a whole number from 0";
+            if (parsed != Parsed::Number) return "--seed: " + Quoted(text) + " is not a whole number from 0";
             options.seed = seed;
         } else {
-            return "unknown argument \"" + arg + "\"";
+            return "unknown argument " + Quoted(arg);
         }
     }
     // Checked once every option is read: --fps may come after --seconds.
     if (options.seconds && !FrameCount(*options.seconds, options.fps))
-        return "--seconds: \"" + secondsText + "\" at --fps " + Shortest(options.fps) +
+        return "--seconds: " + Quoted(secondsText) + " at --fps " + Shortest(options.fps) +
                " is more frames than a run can count (at most " +
                std::to_string(std::numeric_limits<long long>::max()) + " frames)";
     if (options.headless && !options.screenshot.empty())

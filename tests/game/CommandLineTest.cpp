@@ -36,6 +36,10 @@ TEST(CommandLine, RejectsBadArgumentsWithOneClearLine) {
     };
     const Case cases[] = {
         {{"--frobnicate"}, "unknown argument \"--frobnicate\""},
+        // What the player typed is shown on one line, control characters written out.
+        {{"--frobnicate\n\x1b[2J\t"}, "unknown argument \"--frobnicate\\n\\x1b[2J\\t\""},
+        {{"--screenshot", "say \"cheese\".jpg"},
+         "--screenshot: \"say \\\"cheese\\\".jpg\" is not a .png file"},
         {{"--scene"}, "--scene needs a build index"},
         {{"--scene", "-1"}, "--scene: \"-1\" is not a build index (a whole number from 0)"},
         {{"--scene", "1x"}, "--scene: \"1x\" is not a build index (a whole number from 0)"},
