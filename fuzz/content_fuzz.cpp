@@ -4,8 +4,8 @@
 // classes are linked, so every class a shipped scene names loads. The game then runs as it would: the
 // build list, the locale settings, the scene that uses the file (the file itself for a scene; the first
 // level for the shipped templates, assets and string tables; the fuzzer's own scene for its own files),
-// a few seconds of play with the level started from its start panel, and a replaced template
-// instantiated once more into the running scene.
+// a few seconds of play with the level started from its start panel, a replaced template instantiated
+// once more into the running scene, and then a press on each of the scene's buttons and toggles in turn.
 //
 // Next to the shipped content lie a few files of the fuzzer's own (a scene, a template, assets) whose
 // classes name every kind of field the loader reads; their seeds are in fuzz/corpus/content.
@@ -29,6 +29,8 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
 #include "fuzz/FuzzWorld.h"
 
 namespace {
@@ -138,9 +140,11 @@ constexpr std::string_view kOwnScene = R"({"objects": [{"name": "Root", "compone
 constexpr std::string_view kOwnScenePath = "scenes/fuzz";
 
 // A few seconds of play in frames of a quarter second: the start panel, the level started, the first
-// enemies on their way.
-constexpr int kFrames = 24;
+// enemies on their way and into the defence; from kFirstClick on, a player's hand presses one control
+// per frame.
+constexpr int kFrames = 32;
 constexpr double kFrame = 0.25;
+constexpr int kFirstClick = 16;
 
 // Every file an input may take the place of, by path, with the text it has when none does: the shipped
 // content, the build list with the fuzzer's own scene after the shipped ones, and the fuzzer's own files.
@@ -191,6 +195,23 @@ int SceneFor(const engine::ContentLoader& loader, const std::string& path) {
     if (path == "templates/fuzz.json" || path == "assets/fuzz.json")
         if (const int own = BuildIndexOf(loader, std::string(kOwnScenePath) + ".json"); own >= 0) return own;
     return loader.SceneCount() > 1 ? 1 : 0;
+}
+
+// The player's press at `frame`: one control after another among the scene's active toggles and
+// buttons (toggles first, each in scene order), round and round, so that fast forward, pause, resume,
+// restart and the way back to the map are played.
+void Press(engine::Engine& engine, int frame) {
+    if (frame < kFirstClick) return;
+    std::vector<engine::Component*> controls;
+    for (engine::Toggle* toggle : engine.FindObjectsOfType<engine::Toggle>()) controls.push_back(toggle);
+    for (engine::Button* button : engine.FindObjectsOfType<engine::Button>()) controls.push_back(button);
+    if (controls.empty()) return;
+    engine::Component* control = controls[static_cast<std::size_t>(frame - kFirstClick) % controls.size()];
+    fuzz::Explain("press " + control->Name());
+    if (auto* button = dynamic_cast<engine::Button*>(control))
+        button->Click();
+    else
+        static_cast<engine::Toggle*>(control)->Click();
 }
 
 // Runs every scene-wired call the fuzzer's own components hold.
@@ -263,6 +284,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::GameEngine::StartLevelIfWaiting();
         if (frame == 1) InvokeFuzzCalls(engine);
         if (frame == 2 && made && *made) engine.Instantiate(**made);
+        Press(engine, frame);
     }
     fuzz::Explain("played " + loader.SceneName(scene));
     fuzz::ExplainLog();
