@@ -1,22 +1,37 @@
-// Feeds arbitrary bytes to the content loader as a scene file, a template file and an asset file, next to
-// a small set of valid content they may refer to. Whatever it accepts is woken, stepped, instantiated and
-// has its scene-wired calls invoked; whatever it refuses must say why. It must never crash.
+// Feeds arbitrary bytes to the content loader in place of the content file they resemble most (the
+// longest common beginning and end), so that a mutated seed replaces the file it came from: a mutated enemy
+// template is the one the spawner sends, a mutated level asset is the one the battle plays. The game's
+// classes are linked, so every class a shipped scene names loads. The game then runs as it would: the
+// build list, the locale settings, the scene that uses the file (the file itself for a scene; the first
+// level for the shipped templates, assets and string tables; the fuzzer's own scene for its own files),
+// a few seconds of play with the level started from its start panel, a replaced template instantiated
+// once more into the running scene, and then a press on each of the scene's buttons and toggles in turn.
+//
+// Next to the shipped content lie a few files of the fuzzer's own (a scene, a template, assets) whose
+// classes name every kind of field the loader reads; their seeds are in fuzz/corpus/content.
+//
+// Whatever the loader accepts must play without a crash; whatever it refuses must say why and leave
+// nothing behind. GW_FUZZ_VERBOSE=1 replays an input and tells which file it took and what was logged.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/animation/Curve.h"
-#include "engine/content/ContentFiles.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/Reflect.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
+#include "fuzz/FuzzWorld.h"
 
 namespace {
 
@@ -112,22 +127,99 @@ GW_REGISTER_POLYMORPHIC(FuzzEvent, IFuzzEvent);
 GW_REGISTER_ASSET(FuzzData);
 GW_REGISTER_COMPONENT(FuzzPart);
 
+// The fuzzer's own files. "data" and "unit" are always there for the others to refer to; the
+// three "fuzz" files are what an input of the fuzzer's own kind replaces.
 constexpr std::string_view kData = R"({"type": "FuzzData", "count": 2, "next": {"asset": "data"},
     "unit": {"template": "unit"}, "events": [{"type": "FuzzEvent", "then": [null]}], "curve": [[0, 0], [1, 1]]})";
 constexpr std::string_view kUnit = R"({"name": "Unit", "components": [{"type": "FuzzPart",
     "partner": {"object": "Unit/Arm"}, "data": {"asset": "data"},
     "calls": [{"object": "Unit/Arm", "component": "FuzzPart", "method": "Poke"}]}],
     "children": [{"name": "Arm", "components": [{"type": "FuzzPart"}]}]})";
+constexpr std::string_view kOwnScene = R"({"objects": [{"name": "Root", "components": [{"type": "FuzzPart",
+    "objects": [{"template": "fuzz"}], "data": {"asset": "fuzz"}}]}]})";
+constexpr std::string_view kOwnScenePath = "scenes/fuzz";
 
-void Exercise(engine::Engine& engine, engine::Object& root) {
-    std::vector<engine::Object*> objects;
-    root.CollectSubtree(objects);
-    for (engine::Object* o : objects)
-        for (FuzzPart* part : o->GetComponents<FuzzPart>()) {
-            part->calls.Invoke();
-            part->dynamic.Invoke(3);
-        }
-    engine.Step(0.02);
+// A few seconds of play in frames of a quarter second: the start panel, the level started, the first
+// enemies on their way and into the defence; from kFirstClick on, a player's hand presses one control
+// per frame.
+constexpr int kFrames = 32;
+constexpr double kFrame = 0.25;
+constexpr int kFirstClick = 16;
+
+// Every file an input may take the place of, by path, with the text it has when none does: the shipped
+// content, the build list with the fuzzer's own scene after the shipped ones, and the fuzzer's own files.
+const std::map<std::string, std::string, std::less<>>& Replaceable() {
+    static const auto files = [] {
+        std::map<std::string, std::string, std::less<>> all = fuzz::ShippedFiles();
+        nlohmann::json build = nlohmann::json::parse(all.at("build.json"));
+        build.at("scenes").push_back(kOwnScenePath);
+        all["build.json"] = build.dump();
+        all[std::string(kOwnScenePath) + ".json"] = kOwnScene;
+        all["templates/fuzz.json"] = kUnit;
+        all["assets/fuzz.json"] = kData;
+        return all;
+    }();
+    return files;
+}
+
+// The path of the file whose text is most like `bytes`; the shipped build list stands for the
+// build list.
+std::string ClosestFile(std::string_view bytes) {
+    static const auto likeness = [] {
+        auto texts = Replaceable();
+        texts["build.json"] = fuzz::ShippedFiles().at("build.json");
+        return texts;
+    }();
+    return fuzz::ClosestFile(bytes, likeness);
+}
+
+// "templates/enemies/raider.json" → "enemies/raider" when `path` is under `folder`, else "".
+std::string ContentName(const std::string& path, std::string_view folder) {
+    constexpr std::string_view kExtension = ".json";
+    if (path.size() <= folder.size() + kExtension.size() || path.compare(0, folder.size(), folder) != 0)
+        return {};
+    return path.substr(folder.size(), path.size() - folder.size() - kExtension.size());
+}
+
+// The build index of the scene file at `path`, or -1.
+int BuildIndexOf(const engine::ContentLoader& loader, std::string_view path) {
+    for (int i = 0; i < loader.SceneCount(); ++i)
+        if (loader.ScenePath(i) + ".json" == path) return i;
+    return -1;
+}
+
+// The scene to play with the file at `path` in place: the scene itself, the fuzzer's own scene for
+// the fuzzer's own files, else the first level (the map while there is no level).
+int SceneFor(const engine::ContentLoader& loader, const std::string& path) {
+    if (const int scene = BuildIndexOf(loader, path); scene >= 0) return scene;
+    if (path == "templates/fuzz.json" || path == "assets/fuzz.json")
+        if (const int own = BuildIndexOf(loader, std::string(kOwnScenePath) + ".json"); own >= 0) return own;
+    return loader.SceneCount() > 1 ? 1 : 0;
+}
+
+// The player's press at `frame`: one control after another among the scene's active toggles and
+// buttons (toggles first, each in scene order), round and round, so that fast forward, pause, resume,
+// restart and the way back to the map are played.
+void Press(engine::Engine& engine, int frame) {
+    if (frame < kFirstClick) return;
+    std::vector<engine::Component*> controls;
+    for (engine::Toggle* toggle : engine.FindObjectsOfType<engine::Toggle>()) controls.push_back(toggle);
+    for (engine::Button* button : engine.FindObjectsOfType<engine::Button>()) controls.push_back(button);
+    if (controls.empty()) return;
+    engine::Component* control = controls[static_cast<std::size_t>(frame - kFirstClick) % controls.size()];
+    fuzz::Explain("press " + control->Name());
+    if (auto* button = dynamic_cast<engine::Button*>(control))
+        button->Click();
+    else
+        static_cast<engine::Toggle*>(control)->Click();
+}
+
+// Runs every scene-wired call the fuzzer's own components hold.
+void InvokeFuzzCalls(engine::Engine& engine) {
+    for (FuzzPart* part : engine.FindObjectsOfType<FuzzPart>(true)) {
+        part->calls.Invoke();
+        part->dynamic.Invoke(3);
+    }
 }
 
 }  // namespace
@@ -140,41 +232,61 @@ struct engine::EnumNames<FuzzKind> {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    static const bool quiet = [] {
-        engine::Log::BeginCapture();  // hooks may log; keep the fuzzer's output readable
-        return true;
-    }();
-    (void)quiet;
-    engine::Log::ClearCaptured();
+    fuzz::BeginInput();
 
-    auto files = std::make_shared<engine::MemoryContent>();
+    const std::string replaced = ClosestFile(bytes);
+    fuzz::Explain("in place of content/" + replaced);
+    auto files = std::make_shared<fuzz::OverlayContent>();
+    for (const auto& [path, text] : Replaceable())
+        if (path != replaced && fuzz::ShippedFiles().count(path) == 0) files->Add(path, text);
+    files->Add("build.json", Replaceable().at("build.json"));
     files->Add("assets/data.json", std::string(kData));
     files->Add("templates/unit.json", std::string(kUnit));
-    files->Add("templates/fuzz.json", std::string(bytes));
-    files->Add("assets/fuzz.json", std::string(bytes));
+    files->Add(replaced, std::string(bytes));
+
     engine::ContentLoader loader(files);
-    engine::Engine engine;
-
-    engine::Scene scene("fuzz", 0);
+    if (auto error = loader.LoadBuildList()) {
+        fuzz::Explain("refused: " + *error);
+        if (error->empty() || loader.SceneCount() != 0) __builtin_trap();  // a refusal says why
+        return 0;
+    }
+    fuzz::GameEngine game;
     std::string error;
-    if (loader.BuildSceneFromText(bytes, "content/scenes/fuzz.json", scene, error)) {
-        std::vector<std::unique_ptr<engine::Object>> roots;
-        while (!scene.Roots().empty()) roots.push_back(scene.ReleaseRoot(*scene.Roots().front()));
-        engine.Adopt(std::move(roots));
-        for (const auto& root : engine.ActiveScene().Roots()) Exercise(engine, *root);
-    } else if (error.empty() || !scene.Roots().empty()) {
-        __builtin_trap();  // a refusal says why and leaves nothing behind
+    if (!game.OpenContent(loader, files, error)) {
+        fuzz::Explain("refused: " + error);
+        if (error.empty()) __builtin_trap();
+        return 0;
     }
 
-    const auto made = loader.LoadTemplate("fuzz");
-    if (made) {
-        engine::Object& copy = engine.Instantiate(*made.value);
-        Exercise(engine, copy);
-    } else if (made.error.empty()) {
-        __builtin_trap();
+    // The file's own template or asset first, so that its errors are its own.
+    std::optional<engine::Ref<engine::Object>> made;
+    if (const std::string name = ContentName(replaced, "templates/"); !name.empty()) {
+        auto loaded = loader.LoadTemplate(name);
+        if (!loaded) fuzz::Explain("refused: " + loaded.error);
+        if (!loaded && loaded.error.empty()) __builtin_trap();
+        if (loaded) made = loaded.value;
+    } else if (const std::string asset = ContentName(replaced, "assets/"); !asset.empty()) {
+        auto loaded = loader.LoadAsset(asset);
+        if (!loaded) fuzz::Explain("refused: " + loaded.error);
+        if (!loaded && loaded.error.empty()) __builtin_trap();
     }
 
-    const auto asset = loader.LoadAsset<FuzzData>("fuzz");
-    if (!asset && asset.error.empty()) __builtin_trap();
+    engine::Engine& engine = game.Get();
+    const int scene = SceneFor(loader, replaced);
+    if (!engine.LoadSceneNow(scene, error)) {
+        fuzz::Explain("refused: " + error);
+        // Nothing of a refused scene stays.
+        if (error.empty() || !engine.ActiveScene().Roots().empty()) __builtin_trap();
+        return 0;
+    }
+    for (int frame = 0; frame < kFrames; ++frame) {
+        game.Step(kFrame);
+        fuzz::GameEngine::StartLevelIfWaiting();
+        if (frame == 1) InvokeFuzzCalls(engine);
+        if (frame == 2 && made && *made) engine.Instantiate(**made);
+        Press(engine, frame);
+    }
+    fuzz::Explain("played " + loader.SceneName(scene));
+    fuzz::ExplainLog();
     return 0;
 }

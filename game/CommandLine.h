@@ -22,7 +22,12 @@ struct Options {
 };
 
 /// Parses the arguments after the program name. Returns the options or one line that says what is wrong.
+/// Options that parse always give a frame count (FrameCount of `seconds` at `fps`).
 [[nodiscard]] std::variant<Options, std::string> ParseCommandLine(const std::vector<std::string>& args);
+
+/// The number of frames of 1/`fps` seconds that a run of `seconds` plays (the last frame reaches or
+/// passes the end; at least one). Nothing when that count is more than a run can count.
+[[nodiscard]] std::optional<long long> FrameCount(double seconds, double fps) noexcept;
 
 /// The usage text.
 [[nodiscard]] std::string Usage();

@@ -56,11 +56,6 @@ engine::SdlRenderer::Options RenderOptions(const std::filesystem::path& contentD
     return {contentDir / "sprites", engine::SdlRenderer::DefaultFont()};
 }
 
-// Frames of a fixed step that reach `seconds`.
-long long FramesFor(double seconds, double frame) {
-    return std::max(1LL, static_cast<long long>(std::ceil(seconds / frame - 1e-9)));
-}
-
 // Plays `frames` frames of `frame` seconds with no player: once a level waits at its start panel it is
 // started (there is no frame after the last to start it for). `beforeFrame(last)` runs before each one.
 template <class F>
@@ -76,8 +71,10 @@ void PlayUnattended(engine::Engine& engine, long long frames, double frame, F&& 
 
 void RunHeadless(engine::Engine& engine, const gatewatch::Options& options) {
     const double frame = 1.0 / options.fps;
-    PlayUnattended(engine, FramesFor(options.seconds.value_or(kDefaultHeadlessSeconds), frame), frame,
-                   [](bool) {});
+    // The command line let through only spans whose frames can be counted.
+    const long long frames =
+        gatewatch::FrameCount(options.seconds.value_or(kDefaultHeadlessSeconds), options.fps).value();
+    PlayUnattended(engine, frames, frame, [](bool) {});
 }
 
 int RunScreenshot(engine::Engine& engine, const gatewatch::Options& options,
@@ -88,7 +85,8 @@ int RunScreenshot(engine::Engine& engine, const gatewatch::Options& options,
     engine.AddSystem(*renderer);
     const double frame = 1.0 / options.fps;
     // With no --seconds the picture is of the first frame.
-    const long long frames = options.seconds ? FramesFor(*options.seconds, frame) : 1;
+    const long long frames =
+        options.seconds ? gatewatch::FrameCount(*options.seconds, options.fps).value() : 1;
     // Only the last frame is drawn; the ones before it only play.
     PlayUnattended(engine, frames, frame, [&](bool last) { renderer->SetDrawing(last); });
     engine.RemoveSystem(*renderer);

@@ -47,7 +47,7 @@ void GameManager::AddMissingComponent(const char* typeName) {
 
 void GameManager::Start() {
     if (!Instance.Is(*this)) return;  // a second controller on its way out
-    const engine::Ref<SpawnManager> spawner = SpawnManager::Instance.AsRef();
+    const engine::Ref<SpawnManager> spawner = SpawnManager::Instance.Get();
     if (!spawner) {
         engine::Log::Error("GameManager/Start: no SpawnManager in the level, so no win can be raised",
                            &GetObject());
@@ -108,7 +108,7 @@ void GameManager::GameWon() {
     m_matchIsOver = true;
 
     StopFastForward();
-    const engine::Ref<SpawnManager> spawner = SpawnManager::Instance.AsRef();
+    const engine::Ref<SpawnManager> spawner = SpawnManager::Instance.Get();
     const std::shared_ptr<LevelData> level = spawner ? spawner->LevelData() : nullptr;
     const std::shared_ptr<LevelModeData> mode = level ? level->LevelModeActive() : nullptr;
     if (!mode) {

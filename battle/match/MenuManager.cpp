@@ -129,7 +129,7 @@ void MenuManager::SetupMenuType(GameStateEnum gameStateType, int _starsCount) {
     SetButtonShown(_backToMap, false);
 
     if (m_imageMode) {
-        const engine::Ref<SpawnManager> spawner = SpawnManager::Instance.AsRef();
+        const engine::Ref<SpawnManager> spawner = SpawnManager::Instance.Get();
         const std::shared_ptr<LevelData> level = spawner ? spawner->LevelData() : nullptr;
         if (level && level->LevelModeActive()) m_imageMode->sprite = level->LevelModeActive()->ModeImage();
     }
