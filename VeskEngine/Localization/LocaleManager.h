@@ -24,6 +24,9 @@ public:
     void OnEnable() override;
     /// Stops following them.
     void OnDisable() override;
+
+private:
+    bool m_selecting = false;  // a selection of its own is under way
 };
 
 }  // namespace VeskEngine::Localization

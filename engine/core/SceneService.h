@@ -55,11 +55,6 @@ public:
     /// Whether `other` is the current instance; nullptr equals an absent one.
     bool operator==(const T* other) const noexcept { return Get() == other; }
 
-    /// The current instance as a reference of its own class (absent when there is none).
-    [[nodiscard]] Ref<T> AsRef() const requires std::derived_from<T, Tracked> {
-        return IsSet() ? Ref<T>(m_target) : Ref<T>();
-    }
-
 private:
     T* Checked() const {
         if (!IsSet()) throw MissingReference("no current instance of this scene service");

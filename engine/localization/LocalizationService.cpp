@@ -33,7 +33,13 @@ bool LocalizationService::Open(ContentLoader& loader, std::shared_ptr<const Cont
     }
     const LocalizationSettings& s = *settings.value;
     std::shared_ptr<Locale> startup = s.startupLocale ? s.startupLocale : s.fallbackLocale;
-    if (!startup && !s.availableLocales.empty()) startup = s.availableLocales.front();
+    // The first locale the list holds: an empty slot before it is no locale to start in.
+    if (!startup)
+        for (const std::shared_ptr<Locale>& locale : s.availableLocales)
+            if (locale) {
+                startup = locale;
+                break;
+            }
     SetStringFiles(std::move(files));
     SetLocales(s.availableLocales, s.fallbackLocale, std::move(startup));
     return true;

@@ -116,6 +116,26 @@ TEST_F(Menu, AWiredLanguageButtonSwitchesEveryLabelAndTheManagerHearsItsOwnChang
     EXPECT_TRUE(world.Problems().empty()) << world.Problems();
 }
 
+TEST(LocaleSwitch, TwoLocalesWhoseCodesNameEachOtherSwitchOnceInsteadOfForEver) {
+    engine::testing::World world;
+    auto files = std::make_shared<engine::MemoryContent>();
+    files->Add("assets/locales/de.json", R"({"type": "Locale", "code": "fr", "displayName": "Deutsch?"})");
+    files->Add("assets/locales/fr.json", R"({"type": "Locale", "code": "de", "displayName": "Francais?"})");
+    files->Add("assets/locales/LocalizationSettings.json", R"({"type": "LocalizationSettings",
+        "availableLocales": [{"asset": "locales/de"}, {"asset": "locales/fr"}]})");
+    engine::ContentLoader loader(files);
+    std::string error;
+    ASSERT_TRUE(engine::Localization().Open(loader, files, error)) << error;
+    auto& manager = world.Create("Languages").AddComponent<LocaleManager>();
+
+    world.ClearLog();
+    manager.SetLocale(loader.LoadAsset<engine::Locale>("locales/de").value);
+    EXPECT_EQ(engine::Localization().SelectedLocale()->Code(), "de") << "the locale whose code is \"de\"";
+    EXPECT_EQ(Lines(LogLevel::Info),
+              (std::vector<std::string>{"Change language Deutsch?", "Change language Francais?"}))
+        << "the change it caused comes back once and stops there";
+}
+
 TEST_F(Menu, TheManagerListensOnlyWhileEnabledAndMatchesLocalesByTheAssetName) {
     auto& manager = world.Create("Languages").AddComponent<LocaleManager>();
     manager.SetEnabled(false);

@@ -233,6 +233,20 @@ TEST(LocalizationContent, OpensTheShippedLocalesAndTables) {
     EXPECT_TRUE(world.Problems().empty()) << world.Problems();
 }
 
+TEST(LocalizationContent, WithoutAStartupOrFallbackLocaleTheFirstListedOneIsSelectedEmptySlotsAside) {
+    World world;
+    auto files = std::make_shared<MemoryContent>();
+    files->Add("assets/locales/de.json", R"({"type": "Locale", "code": "de", "displayName": "Deutsch"})");
+    files->Add("assets/locales/LocalizationSettings.json", R"({"type": "LocalizationSettings",
+        "availableLocales": [null, {"asset": "locales/de"}]})");
+    ContentLoader loader(files);
+    LocalizationService& service = Localization();
+    std::string error;
+    ASSERT_TRUE(service.Open(loader, files, error)) << error;
+    ASSERT_TRUE(service.SelectedLocale());
+    EXPECT_EQ(service.SelectedLocale()->Code(), "de") << "labels show German, not their keys";
+}
+
 TEST(LocalizationContent, MissingSettingsOrABadStringsFolderAreClearErrors) {
     World world;
     auto files = std::make_shared<MemoryContent>();
