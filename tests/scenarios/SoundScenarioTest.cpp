@@ -320,7 +320,7 @@ TEST(SoundScenario, TheMapStartsItsMusicAndTheServiceGoesOnIntoTheLevelAndBack) 
     Shipped map(0);
     ASSERT_TRUE(map.loaded);
     ASSERT_TRUE(AudioManager::Instance);
-    const engine::Ref<AudioManager> service = AudioManager::Instance.AsRef();
+    const engine::Ref<AudioManager> service = AudioManager::Instance.Get();
 
     // The menu music, looped, on the service's main music source.
     const std::vector<Played> menu = Heard("menu-music");
@@ -333,7 +333,7 @@ TEST(SoundScenario, TheMapStartsItsMusicAndTheServiceGoesOnIntoTheLevelAndBack) 
 
     // The map's value store, with the game's values at their starting points.
     ASSERT_TRUE(GlobalSettings::Instance);
-    const engine::Ref<GlobalSettings> mapStore = GlobalSettings::Instance.AsRef();
+    const engine::Ref<GlobalSettings> mapStore = GlobalSettings::Instance.Get();
     const auto shield = map.Asset<VeskValueSystem::BooleanValueData>("values/ShieldEffectActive");
     const auto bonus = map.Asset<VeskValueSystem::IntegerValueData>("values/GateHealthBonus");
     ASSERT_TRUE(shield && bonus);
