@@ -21,7 +21,8 @@
 // Field values
 //   bool true/false · int, unsigned: whole numbers in range · float, double: numbers
 //   string: text · std::optional<T>: null for absent, else a T
-//   enum: a name from its EnumNames table, its number, or a list of names or-ed together (flags)
+//   enum: a name from its EnumNames table or the number of a named value; a set of flags (an enum with
+//          an unsigned underlying type) also a list of names or-ed together or a number of named bits
 //   Color: [r, g, b(, a)], {"r", "g", "b", "a"} or "#RRGGBB(AA)", channels 0 to 1
 //   Vector2/Vector3: [x, y(, z)] or {"x", "y", "z"} · Quaternion: a number of degrees about z
 //   Curve: [key, ...] or {"keys": [key, ...]}, a key {"time", "value", "inTangent", "outTangent"} or

@@ -54,6 +54,17 @@ TEST_F(BadContent, EachErrorNamesTheFileTheJsonPathAndWhatIsWrong) {
         {SceneWith(R"("speed": true)"), "/components/0/speed: expected a name or number of Speed, got true"},
         {SceneWith(R"("phases": -1)"), "/components/0/phases: -1 is out of range for Phase"},
         {SceneWith(R"("phases": ["Awake", 2])"), "/components/0/phases/1: expected a name of Phase, got 2"},
+        // A number without a name would be read as whichever case the game's code falls to.
+        {SceneWith(R"("speed": 3)"),
+         "/components/0/speed: no Speed has the number 3 (known: Slow = 0, Fast = 1, Crazy = 2)"},
+        {SceneWith(R"("speed": -1)"),
+         "/components/0/speed: no Speed has the number -1 (known: Slow = 0, Fast = 1, Crazy = 2)"},
+        {SceneWith(R"("speed": ["Fast", "Crazy"])"),
+         "/components/0/speed: Speed is one value, not a set of flags: give one name or number"},
+        {SceneWith(R"("phases": 8)"),
+         "/components/0/phases: 8 is not a set of Phase flags (known: None = 0, Awake = 1, Start = 2, "
+         "Update = 4)"},
+        {SceneWith(R"("phases": 13)"), "/components/0/phases: 13 is not a set of Phase flags"},
         {SceneWith(R"("color": "#12345")"), "/components/0/color: expected a colour"},
         {SceneWith(R"("color": [1, 2, 0])"),
          "/components/0/color/1: a colour channel is between 0 and 1, got 2"},
