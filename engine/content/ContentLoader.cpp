@@ -10,7 +10,9 @@
 #include "engine/content/ContentRegistry.h"
 #include "engine/content/FieldReader.h"
 #include "engine/content/JsonPointer.h"
+#include "engine/content/JsonReader.h"
 #include "engine/content/PersistentCall.h"
+#include "engine/content/PrintableText.h"
 #include "engine/core/Component.h"
 #include "engine/core/ErrorBoundary.h"
 #include "engine/core/Transform.h"
@@ -40,8 +42,6 @@ struct ParsedReference {
     std::string path;
     std::optional<std::string> component;
 };
-
-class TooDeep : public std::exception {};
 
 std::string BaseName(std::string_view path) {
     const auto slash = path.rfind('/');
@@ -88,15 +88,6 @@ std::string JsonKind(const json& node) {
         default:
             return "a number";
     }
-}
-
-// "[json.exception.parse_error.101] parse error at line 1, column 5: ..." → "parse error at line 1, ...".
-std::string CleanJsonMessage(std::string_view what) {
-    if (!what.empty() && what.front() == '[') {
-        const auto close = what.find("] ");
-        if (close != std::string_view::npos) what.remove_prefix(close + 2);
-    }
-    return std::string(what);
 }
 
 void ReleaseAssetReferences(Asset& asset) {
@@ -235,6 +226,11 @@ private:
     std::string ParseAssetReference(const json& node);
     Object& ResolveObject(const LoadingFile& file, const ParsedReference& reference);
     Object& FindObject(const LoadingFile& file, const std::string& path);
+    /// The objects of `list` (the roots of a file or the children of `owner`) named `name`, in list order.
+    /// The index is made on the first question about a list: references are set once a file's objects
+    /// all exist, and a path through a parent of thousands of children must not read them all each time.
+    const std::vector<Object*>& Named(const void* owner, const std::vector<std::unique_ptr<Object>>& list,
+                                      std::string_view name);
     Component& FindNamedComponent(Object& object, const std::string& name, const std::string& where);
     CallArgument ReadArgument(const json& node, const MethodBinding& method, const std::string& what,
                               const LoadingFile& file);
@@ -248,23 +244,13 @@ private:
     std::vector<std::string> m_newAssets;
     std::vector<std::string> m_newTemplates;
     std::vector<std::unique_ptr<Object>> m_sceneRoots;
+    std::unordered_map<const void*, std::unordered_map<std::string_view, std::vector<Object*>>> m_names;
     bool m_committed = false;
 };
 
 const json& Load::Parse(std::string_view text) {
     auto document = std::make_unique<json>();
-    try {
-        *document = json::parse(text.begin(), text.end(), [](int depth, json::parse_event_t event, json&) {
-            if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
-                depth >= kMaxDepth)
-                throw TooDeep();
-            return true;
-        });
-    } catch (const TooDeep&) {
-        Fail("the JSON nests deeper than " + std::to_string(kMaxDepth) + " levels");
-    } catch (const json::exception& e) {
-        Fail(CleanJsonMessage(e.what()));
-    }
+    if (std::string error = ReadJson(text, kMaxDepth, *document); !error.empty()) Fail(error);
     m_documents.push_back(std::move(document));
     return *m_documents.back();
 }
@@ -579,6 +565,16 @@ ParsedReference Load::ParseReference(const json& node, bool allowComponent) {
     return reference;
 }
 
+const std::vector<Object*>& Load::Named(const void* owner, const std::vector<std::unique_ptr<Object>>& list,
+                                        std::string_view name) {
+    auto [index, fresh] = m_names.try_emplace(owner);
+    if (fresh)
+        for (const auto& object : list) index->second[object->Name()].push_back(object.get());
+    static const std::vector<Object*> kNone;
+    auto found = index->second.find(name);
+    return found == index->second.end() ? kNone : found->second;
+}
+
 Object& Load::FindObject(const LoadingFile& file, const std::string& path) {
     const char* where =
         file.kind == FileKind::Template ? "in this template (paths start at its root)" : "in this scene";
@@ -591,13 +587,12 @@ Object& Load::FindObject(const LoadingFile& file, const std::string& path) {
             start, slash == std::string::npos ? std::string::npos : slash - start);
         std::vector<Object*> next;
         if (first) {
-            if (file.roots != nullptr)
-                for (const auto& root : *file.roots)
-                    if (root->Name() == name) next.push_back(root.get());
+            if (file.roots != nullptr) next = Named(file.roots, *file.roots, name);
         } else {
-            for (Object* parent : matches)
-                for (const auto& child : parent->Children())
-                    if (child->Name() == name) next.push_back(child.get());
+            for (Object* parent : matches) {
+                const std::vector<Object*>& named = Named(parent, parent->Children(), name);
+                next.insert(next.end(), named.begin(), named.end());
+            }
         }
         matches = std::move(next);
         first = false;
@@ -808,7 +803,8 @@ void Load::Commit() {
         Guarded(component, "OnValidate", [&] { component->OnValidate(); });
 }
 
-// Runs one load; every failure, thrown or not, comes back as text.
+// Runs one load; every failure, thrown or not, comes back as text. Messages quote names and bytes of
+// the files as they are, so they are made printable here, where they leave the loader.
 template <class F>
 std::optional<std::string> Guard(ContentLoader::State& state, F&& fn) noexcept {
     if (state.busy)
@@ -818,11 +814,15 @@ std::optional<std::string> Guard(ContentLoader::State& state, F&& fn) noexcept {
         fn(load);
         return std::nullopt;
     } catch (const ContentError& e) {
-        return std::string(e.what());
+        try {
+            return PrintableText(e.what());
+        } catch (const std::bad_alloc&) {
+            return std::string("out of memory while loading content");
+        }
     } catch (const std::bad_alloc&) {
         return std::string("out of memory while loading content");
     } catch (const std::exception& e) {
-        return std::string("content could not be loaded: ") + e.what();
+        return "content could not be loaded: " + PrintableText(e.what());
     } catch (...) {
         return std::string("content could not be loaded: unknown failure");
     }
@@ -899,7 +899,7 @@ bool ContentLoader::BuildScene(int buildIndex, Scene& scene, std::string& error)
     std::string text;
     std::string reason;
     if (!m_state->files->Read(relative, text, reason)) {
-        error = display + ": " + reason;
+        error = PrintableText(display + ": " + reason);
         return false;
     }
     return BuildSceneText(text, display, scene, error);
@@ -963,9 +963,9 @@ ContentResult<Ref<Object>> ContentLoader::LoadTemplate(std::string_view path) {
 
 std::string ContentLoader::WrongAssetClass(std::string_view path, const Asset& asset,
                                            const std::type_info& wanted) const {
-    return m_state->files->DisplayName("assets/" + std::string(path) + ".json") + ": the asset is a " +
-           ContentRegistry::Instance().NameOf(typeid(asset)) + ", not a " +
-           ContentRegistry::Instance().NameOf(wanted);
+    return PrintableText(m_state->files->DisplayName("assets/" + std::string(path) + ".json") +
+                         ": the asset is a " + ContentRegistry::Instance().NameOf(typeid(asset)) +
+                         ", not a " + ContentRegistry::Instance().NameOf(wanted));
 }
 
 }  // namespace engine

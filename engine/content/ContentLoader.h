@@ -28,7 +28,8 @@
 // Field values
 //   bool true/false · int, unsigned: whole numbers in range · float, double: numbers
 //   string: text · std::optional<T>: null for absent, else a T
-//   enum: a name from its EnumNames table, its number, or a list of names or-ed together (flags)
+//   enum: a name from its EnumNames table or the number of a named value; a set of flags (an enum with
+//          an unsigned underlying type) also a list of names or-ed together or a number of named bits
 //   Color: [r, g, b(, a)], {"r", "g", "b", "a"} or "#RRGGBB(AA)", channels 0 to 1
 //   Vector2/Vector3: [x, y(, z)] or {"x", "y", "z"} · Quaternion: a number of degrees about z
 //   Curve: [key, ...] or {"keys": [key, ...]}, a key {"time", "value", "inTangent", "outTangent"} or
@@ -51,10 +52,16 @@
 //          no argument receives the list's run-time value (the list declares its kind).
 //
 // Errors
-// Unknown types, fields and members, wrong JSON kinds, out-of-range numbers, unknown enum names,
-// dangling or wrong-kind references, unknown methods or components of calls, missing files and nesting
-// deeper than 64 levels are load errors. Each names the file and the JSON path:
+// Unknown types, fields and members, wrong JSON kinds, out-of-range numbers, unknown enum names and
+// numbers without a name, dangling or wrong-kind references, unknown methods or components of calls,
+// missing files, a member name given twice in one object, a NUL byte and nesting deeper than 64 levels
+// are load errors. Each names the file and the JSON path:
 //   content/scenes/level-1.json: /objects/3/components/0/lanes/1: no object "Lanes/Lane 9" in this scene
+// or, where the JSON cannot be read into a document, the line and column:
+//   content/scenes/level-1.json: parse error at line 12, column 5: syntax error while parsing object ...
+//   content/scenes/level-1.json: line 3, column 18: a NUL byte, which is not JSON text
+// Bytes that are not valid UTF-8 and control characters are quoted as \xNN, so a message is one line
+// of valid text whatever the file holds.
 // A load is whole or nothing: on an error nothing of it stays (no objects, and no assets or templates
 // that it was the first to load). No exception leaves this class.
 //

@@ -261,7 +261,7 @@ void ReadLeaf(ReadContext& context, const json& node, PersistentCallList& out) {
 }
 
 std::int64_t ReadEnum(ReadContext& context, const json& node, std::string_view enumName,
-                      const std::vector<EnumEntry>& names, std::int64_t min, std::int64_t max) {
+                      const std::vector<EnumEntry>& names, std::int64_t min, std::int64_t max, bool flags) {
     auto byName = [&](const json& item) -> std::int64_t {
         const auto& text = item.get_ref<const std::string&>();
         for (const EnumEntry& entry : names)
@@ -271,9 +271,36 @@ std::int64_t ReadEnum(ReadContext& context, const json& node, std::string_view e
         for (const EnumEntry& entry : names) known += (known.empty() ? "" : ", ") + std::string(entry.name);
         context.Fail("unknown " + std::string(enumName) + " \"" + text + "\" (known: " + known + ")");
     };
+    // A number must be one that has a name (a set of flags: any combination of named bits). Game code
+    // reads an unnamed value as whichever case it falls to, such as a third level mode saved as normal.
+    auto known = [&] {
+        std::string list;
+        for (const EnumEntry& entry : names)
+            list +=
+                (list.empty() ? "" : ", ") + std::string(entry.name) + " = " + std::to_string(entry.value);
+        return list;
+    };
     if (node.is_string()) return byName(node);
-    if (node.is_number()) return WholeNumber(context, node, min, max, enumName);
+    if (node.is_number()) {
+        const std::int64_t value = WholeNumber(context, node, min, max, enumName);
+        if (names.empty()) return value;  // given by number only: every number in range is one
+        if (flags) {
+            std::int64_t bits = 0;
+            for (const EnumEntry& entry : names) bits |= entry.value;
+            if ((value & ~bits) != 0)
+                context.Fail(std::to_string(value) + " is not a set of " + std::string(enumName) +
+                             " flags (known: " + known() + ")");
+            return value;
+        }
+        for (const EnumEntry& entry : names)
+            if (entry.value == value) return value;
+        context.Fail("no " + std::string(enumName) + " has the number " + std::to_string(value) +
+                     " (known: " + known() + ")");
+    }
     if (node.is_array()) {
+        if (!flags && !names.empty())
+            context.Fail(std::string(enumName) +
+                         " is one value, not a set of flags: give one name or number");
         std::int64_t value = 0;
         for (std::size_t i = 0; i < node.size(); ++i) {
             PathGuard guard(context, i);

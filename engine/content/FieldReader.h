@@ -100,10 +100,11 @@ struct EnumEntry {
     std::int64_t value = 0;
     std::string_view name;
 };
-/// An enum value by name, by number in [min, max], or as a list of names or-ed together.
+/// An enum value by name, or by number in [min, max] that is one of the named values; a set of flags
+/// (`flags`) also as a list of names, and by any number that or-s named bits together.
 [[nodiscard]] std::int64_t ReadEnum(ReadContext& context, const nlohmann::json& node,
                                     std::string_view enumName, const std::vector<EnumEntry>& names,
-                                    std::int64_t min, std::int64_t max);
+                                    std::int64_t min, std::int64_t max, bool flags);
 
 /// Fails unless `node` is an array; returns its length.
 [[nodiscard]] std::size_t ArraySize(ReadContext& context, const nlohmann::json& node);
@@ -178,7 +179,7 @@ void ReadEnumValue(ReadContext& context, const nlohmann::json& node, E& field) {
             names.push_back({static_cast<std::int64_t>(static_cast<U>(entry.value)), entry.name});
     field = static_cast<E>(
         static_cast<U>(ReadEnum(context, node, ContentRegistry::Instance().NameOf(typeid(E)), names,
-                                std::numeric_limits<U>::min(), std::numeric_limits<U>::max())));
+                                std::numeric_limits<U>::min(), std::numeric_limits<U>::max(), FlagSet<E>)));
 }
 
 template <class I>

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/content/ContentLoader.h"
+#include "engine/content/PrintableText.h"
 #include "engine/core/Log.h"
 #include "engine/localization/LocalizationSettings.h"
 
@@ -84,7 +85,8 @@ void LocalizationService::SetSelectedLocale(std::shared_ptr<Locale> locale) {
 bool LocalizationService::SelectLocale(std::string_view code) {
     std::shared_ptr<Locale> found = GetLocale(code);
     if (!found) {
-        Log::Warning("Localization: no available locale has the code \"" + std::string(code) + "\"");
+        Log::Warning(
+            PrintableText("Localization: no available locale has the code \"" + std::string(code) + "\""));
         return false;
     }
     SetSelectedLocale(std::move(found));
@@ -97,14 +99,14 @@ const StringTable* LocalizationService::GetTable(std::string_view name) {
     if (!m_files || name.empty()) return nullptr;
     std::optional<StringTable> table;
     if (!IsTableName(name)) {
-        Log::Error("Localization: bad string table name \"" + std::string(name) + "\"");
+        Log::Error(PrintableText("Localization: bad string table name \"" + std::string(name) + "\""));
     } else {
         const std::string path = "strings/" + std::string(name) + ".json";
         std::string text;
         std::string error;
         if (!m_files->Read(path, text, error))
-            Log::Error("Localization: no string table \"" + std::string(name) + "\" (" +
-                       m_files->DisplayName(path) + ": " + error + ")");
+            Log::Error(PrintableText("Localization: no string table \"" + std::string(name) + "\" (" +
+                                     m_files->DisplayName(path) + ": " + error + ")"));
         else if (!(table = StringTable::Parse(std::string(name), text, m_files->DisplayName(path), error)))
             Log::Error("Localization: " + error);
     }
@@ -144,7 +146,7 @@ std::string LocalizationService::Resolve(std::string_view tableName, const std::
 }
 
 void LocalizationService::WarnOnce(const std::string& message) {
-    if (m_warned.insert(message).second) Log::Warning(message);
+    if (m_warned.insert(message).second) Log::Warning(PrintableText(message));
 }
 
 LocalizationService& Localization() {
@@ -158,14 +160,15 @@ std::optional<std::string> ValidateStringTables(const std::filesystem::path& con
     std::vector<std::filesystem::path> files;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
         if (it->path().extension() == ".json") files.push_back(it->path());
-    if (ec) return folder.string() + ": " + ec.message();
+    if (ec) return PrintableText(folder.string() + ": " + ec.message());
     std::sort(files.begin(), files.end());
     const auto content = std::make_shared<FolderContent>(contentFolder);
     for (const auto& file : files) {
         const std::string relative = "strings/" + file.filename().string();
         std::string text;
         std::string error;
-        if (!content->Read(relative, text, error)) return content->DisplayName(relative) + ": " + error;
+        if (!content->Read(relative, text, error))
+            return PrintableText(content->DisplayName(relative) + ": " + error);
         if (!StringTable::Parse(file.stem().string(), text, content->DisplayName(relative), error))
             return error;
     }

@@ -2,10 +2,11 @@
 
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <utility>
 
 #include "engine/content/JsonPointer.h"
+#include "engine/content/JsonReader.h"
+#include "engine/content/PrintableText.h"
 
 namespace engine {
 namespace {
@@ -14,10 +15,6 @@ using Json = nlohmann::ordered_json;
 
 // The format is three levels deep; anything much deeper is not a string table and must not cost stack.
 constexpr int kMaxDepth = 16;
-
-struct Rejected {
-    std::string message;
-};
 
 std::string KindOf(const Json& node) {
     switch (node.type()) {
@@ -36,61 +33,19 @@ std::string KindOf(const Json& node) {
     }
 }
 
-// "[json.exception.parse_error.101] parse error at line 1, column 3: ..." without the bracketed prefix.
-std::string CleanParseMessage(std::string text) {
-    if (!text.empty() && text.front() == '[') {
-        const auto end = text.find("] ");
-        if (end != std::string::npos) text.erase(0, end + 2);
-    }
-    return text;
-}
-
 }  // namespace
 
 std::optional<StringTable> StringTable::Parse(std::string name, std::string_view text,
                                               std::string_view fileName, std::string& error) {
     const std::string file(fileName);
     auto fail = [&](const std::string& path, const std::string& what) {
-        error = file + ": " + (path.empty() ? "" : path + ": ") + what;
+        error = PrintableText(file + ": " + (path.empty() ? "" : path + ": ") + what);
         return std::nullopt;
     };
 
-    // Duplicate keys would silently replace a translation; the parser is told to reject them.
-    std::vector<std::set<std::string>> keysPerObject;
+    // A key given twice would silently replace an entry or a translation: the reader refuses it.
     Json document;
-    try {
-        document =
-            Json::parse(text.begin(), text.end(), [&](int depth, Json::parse_event_t event, Json& parsed) {
-                switch (event) {
-                    case Json::parse_event_t::object_start:
-                        if (depth >= kMaxDepth)
-                            throw Rejected{"the JSON nests deeper than " + std::to_string(kMaxDepth) +
-                                           " levels"};
-                        keysPerObject.emplace_back();
-                        break;
-                    case Json::parse_event_t::array_start:
-                        if (depth >= kMaxDepth)
-                            throw Rejected{"the JSON nests deeper than " + std::to_string(kMaxDepth) +
-                                           " levels"};
-                        break;
-                    case Json::parse_event_t::object_end:
-                        if (!keysPerObject.empty()) keysPerObject.pop_back();
-                        break;
-                    case Json::parse_event_t::key:
-                        if (!keysPerObject.empty() &&
-                            !keysPerObject.back().insert(parsed.get<std::string>()).second)
-                            throw Rejected{"the key " + parsed.dump() + " appears twice in one object"};
-                        break;
-                    default:
-                        break;
-                }
-                return true;
-            });
-    } catch (const Rejected& rejected) {
-        return fail("", rejected.message);
-    } catch (const Json::exception& e) {
-        return fail("", CleanParseMessage(e.what()));
-    }
+    if (std::string problem = ReadJson(text, kMaxDepth, document); !problem.empty()) return fail("", problem);
 
     if (!document.is_object())
         return fail("", "expected an object {\"entries\": {...}}, got " + KindOf(document));

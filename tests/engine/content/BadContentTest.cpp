@@ -54,6 +54,17 @@ TEST_F(BadContent, EachErrorNamesTheFileTheJsonPathAndWhatIsWrong) {
         {SceneWith(R"("speed": true)"), "/components/0/speed: expected a name or number of Speed, got true"},
         {SceneWith(R"("phases": -1)"), "/components/0/phases: -1 is out of range for Phase"},
         {SceneWith(R"("phases": ["Awake", 2])"), "/components/0/phases/1: expected a name of Phase, got 2"},
+        // A number without a name would be read as whichever case the game's code falls to.
+        {SceneWith(R"("speed": 3)"),
+         "/components/0/speed: no Speed has the number 3 (known: Slow = 0, Fast = 1, Crazy = 2)"},
+        {SceneWith(R"("speed": -1)"),
+         "/components/0/speed: no Speed has the number -1 (known: Slow = 0, Fast = 1, Crazy = 2)"},
+        {SceneWith(R"("speed": ["Fast", "Crazy"])"),
+         "/components/0/speed: Speed is one value, not a set of flags: give one name or number"},
+        {SceneWith(R"("phases": 8)"),
+         "/components/0/phases: 8 is not a set of Phase flags (known: None = 0, Awake = 1, Start = 2, "
+         "Update = 4)"},
+        {SceneWith(R"("phases": 13)"), "/components/0/phases: 13 is not a set of Phase flags"},
         {SceneWith(R"("color": "#12345")"), "/components/0/color: expected a colour"},
         {SceneWith(R"("color": [1, 2, 0])"),
          "/components/0/color/1: a colour channel is between 0 and 1, got 2"},
@@ -131,7 +142,7 @@ TEST_F(BadContent, EachErrorNamesTheFileTheJsonPathAndWhatIsWrong) {
         {R"([])", "content/scenes/test.json: expected a scene {\"objects\": [...]}, got a list"},
         {R"({"objects": [)", "content/scenes/test.json: parse error at line 1, column 14"},
         {"", "content/scenes/test.json: parse error"},
-        {R"({"objects": [], "x": 1e999})", "content/scenes/test.json: number overflow"},
+        {R"({"objects": [], "x": 1e999})", "content/scenes/test.json: /x: number overflow parsing '1e999'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -151,14 +162,153 @@ TEST_F(BadContent, NestingDeeperThanTheLimitIsRefusedWhileParsing) {
     // 64 levels are still JSON the loader reads (and rejects for what they are) ...
     EXPECT_EQ(BuildError(nested(64)),
               "content/scenes/test.json: expected a scene {\"objects\": [...]}, got a list");
-    // ... 65 are refused by the parser, and so is input deep enough to exhaust any recursive reader.
-    EXPECT_EQ(BuildError(nested(65)), "content/scenes/test.json: the JSON nests deeper than 64 levels");
+    // ... 65 are refused by the parser, and so is input deep enough to exhaust any recursive reader. The
+    // message gives the path of the list that is one too deep.
+    auto zeros = [](int count) {
+        std::string path;
+        for (int i = 0; i < count; ++i) path += "/0";
+        return path;
+    };
+    EXPECT_EQ(BuildError(nested(65)),
+              "content/scenes/test.json: " + zeros(64) + ": the JSON nests deeper than 64 levels");
     EXPECT_EQ(BuildError(std::string(1'000'000, '[')),
-              "content/scenes/test.json: the JSON nests deeper than 64 levels");
+              "content/scenes/test.json: " + zeros(64) + ": the JSON nests deeper than 64 levels");
 
-    // Inside a field the limit counts from the top of the file.
+    // Inside a field the limit counts from the top of the file: the file, the list of objects, the
+    // object, its components and the component are five levels, the field's own list the sixth.
     std::string deepField = SceneWith(R"("ints": )" + nested(70));
-    EXPECT_NE(BuildError(deepField).find("nests deeper than 64 levels"), std::string::npos);
+    EXPECT_EQ(BuildError(deepField), "content/scenes/test.json: /objects/0/components/0/ints" + zeros(59) +
+                                         ": the JSON nests deeper than 64 levels");
+}
+
+TEST_F(BadContent, ADocumentTheJsonReaderWouldMisreadIsRefusedWithWhereItBreaks) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string text;
+        const char* error;  // the whole message after "content/scenes/test.json: "
+    };
+    const Case cases[] = {
+        // A key given twice: the reader would keep the last one, and a gate of 60 health would load at -5.
+        {SceneWith(R"("i": 60, "i": -5)"),
+         R"(/objects/0/components/0/i: the key "i" appears twice in one object)"},
+        {R"({"objects": [{"name": "A", "components": [], "name": "B"}]})",
+         R"(/objects/0/name: the key "name" appears twice in one object)"},
+        {R"({"objects": [], "objects": [{"name": "A"}]})",
+         R"(/objects: the key "objects" appears twice in one object)"},
+        {SceneWith(R"("level": {"asset": "levels/one", "asset": "modes/hard"})"),
+         R"(/objects/0/components/0/level/asset: the key "asset" appears twice in one object)"},
+        {SceneWith(R"("color": {"r": 1, "r": 0})"),
+         R"(/objects/0/components/0/color/r: the key "r" appears twice in one object)"},
+        {R"({"objects": [{"name": "A", "a/b": 1, "a/b": 2}]})",
+         R"(/objects/0/a~1b: the key "a/b" appears twice in one object)"},
+        // Numbers beyond a double: the path of the value, or the line and column where nothing has one.
+        {SceneWith(R"("f": 1e400)"), "/objects/0/components/0/f: number overflow parsing '1e400'"},
+        {SceneWith(R"("ints": [1, -1e400])"),
+         "/objects/0/components/0/ints/1: number overflow parsing '-1e400'"},
+        {"1e400", "line 1, column 1: number overflow parsing '1e400'"},
+        {"\n\n   1e400\n", "line 3, column 4: number overflow parsing '1e400'"},
+        // A NUL byte would end the document there, and the objects after it would be lost unseen.
+        {"{\"objects\": []}\0{\"objects\": [{\"name\": \"Lost\"}]}"s,
+         "line 1, column 16: a NUL byte, which is not JSON text"},
+        {"{\"objects\": [\n  {\"name\": \"A\0B\"}\n]}"s,
+         "line 2, column 14: a NUL byte, which is not JSON text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Scene fresh("test", 0);
+        std::string error;
+        EXPECT_FALSE(loader.BuildSceneFromText(c.text, "content/scenes/test.json", fresh, error));
+        EXPECT_EQ(error, std::string("content/scenes/test.json: ") + c.error);
+        EXPECT_TRUE(fresh.Roots().empty());
+    }
+}
+
+TEST_F(BadContent, AKeyGivenTwiceIsRefusedInAssetsTemplatesAndTheBuildList) {
+    files->Add("assets/twice.json", R"({"type": "Level", "title": "Easy", "title": "Hard"})");
+    files->Add("templates/twice.json",
+               R"({"name": "Raider", "components": [{"type": "Enemy", "speed": 1, "speed": 9}]})");
+    files->Add("build.json", R"({"scenes": ["scenes/map"], "scenes": ["scenes/level-1"]})");
+
+    EXPECT_EQ(loader.LoadAsset<Level>("twice").error,
+              R"(content/assets/twice.json: /title: the key "title" appears twice in one object)");
+    EXPECT_EQ(
+        loader.LoadTemplate("twice").error,
+        R"(content/templates/twice.json: /components/0/speed: the key "speed" appears twice in one object)");
+    EXPECT_EQ(loader.LoadBuildList(),
+              R"(content/build.json: /scenes: the key "scenes" appears twice in one object)");
+    EXPECT_EQ(loader.SceneCount(), 0);
+    // Referred to from a scene, the asset's message says from where, and the scene is not built.
+    EXPECT_EQ(
+        BuildError(SceneWith(R"("level": {"asset": "twice"})")),
+        "content/assets/twice.json: /title: the key \"title\" appears twice in one object (referred to from "
+        "content/scenes/test.json: /objects/0/components/0/level)");
+    EXPECT_TRUE(scene.Roots().empty());
+}
+
+TEST_F(BadContent, MessagesQuotingBrokenBytesStayValidTextOnOneLine) {
+    struct Case {
+        std::string text;
+        std::string fileName;
+        std::string error;
+    };
+    const Case cases[] = {
+        // A byte that starts no UTF-8 sequence, inside a name: the reader's own message quotes it.
+        {"{\"objects\": [{\"name\": \"Caf\xC3\"}]}", "content/scenes/test.json",
+         "content/scenes/test.json: parse error at line 1, column 28: syntax error while parsing value - "
+         "invalid string: ill-formed UTF-8 byte; last read: '\"Caf\\xC3\"'"},
+        // Control characters written as JSON escapes reach the message as their bytes.
+        {SceneWith(R"("object": {"object": "Lane\u0001\nB"})"), "content/scenes/test.json",
+         "content/scenes/test.json: /objects/0/components/0/object: no object \"Lane\\x01\\x0AB\" in this "
+         "scene"},
+        // Valid UTF-8 is quoted as it is.
+        {SceneWith(R"("object": {"object": "Café"})"), "content/scenes/test.json",
+         "content/scenes/test.json: /objects/0/components/0/object: no object \"Café\" in this scene"},
+        // A file name that is not valid UTF-8 (names on disk are bytes).
+        {R"({"objects": {}})", "content/scenes/\xFFmap\xE2\x82.json",
+         "content/scenes/\\xFFmap\\xE2\\x82.json: /objects: expected a list, got an object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        Scene fresh("test", 0);
+        std::string error;
+        EXPECT_FALSE(loader.BuildSceneFromText(c.text, c.fileName, fresh, error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST_F(BadContent, APathThroughObjectsOfTheSameNameMustStillNameExactlyOne) {
+    // Two walls of one name: only the second has a post, and the first has two gaps.
+    auto sceneReferring = [](const std::string& path) {
+        return R"({"objects": [
+            {"name": "Wall", "children": [{"name": "Gap"}, {"name": "Gap"}]},
+            {"name": "Wall", "children": [{"name": "Post"}]},
+            {"name": "A", "components": [{"type": "Everything", "object": {"object": ")" +
+               path + R"("}}]}]})";
+    };
+    Build(sceneReferring("Wall/Post"));
+    const Object* post = Get<Everything>("A").object.Get();
+    ASSERT_NE(post, nullptr);
+    EXPECT_EQ(post->Name(), "Post");
+    EXPECT_EQ(post->GetTransform().Parent()->GetObject().Name(), "Wall");
+
+    struct Case {
+        const char* path;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"Wall", "the object path \"Wall\" is ambiguous: 2 objects match"},
+        {"Wall/Gap", "the object path \"Wall/Gap\" is ambiguous: 2 objects match"},
+        {"Wall/Post/Gap", "no object \"Wall/Post/Gap\" in this scene"},
+        {"Gap", "no object \"Gap\" in this scene"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Scene fresh("test", 0);
+        std::string error;
+        EXPECT_FALSE(
+            loader.BuildSceneFromText(sceneReferring(c.path), "content/scenes/test.json", fresh, error));
+        EXPECT_EQ(error, std::string("content/scenes/test.json: /objects/2/components/0/object: ") + c.error);
+    }
 }
 
 TEST_F(BadContent, ASceneLoadsWholeOrNotAtAll) {

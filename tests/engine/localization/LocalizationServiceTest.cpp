@@ -111,6 +111,18 @@ TEST_F(Localized, ABadTableFileIsReportedOnceWithItsPathAndShowsKeys) {
                   R"(Localization: bad string table name "../secrets")"}));
 }
 
+TEST_F(Localized, MessagesQuoteBrokenBytesOfKeysAndTableNamesAsHex) {
+    EXPECT_EQ(service.GetLocalizedString("Menu", "miss\xC3ing"), "miss\xC3ing")
+        << "the key itself is shown as given";
+    EXPECT_EQ(service.GetLocalizedString("Bad\x01Name", "title"), "title");
+    EXPECT_EQ(Lines(LogLevel::Warning),
+              std::vector<std::string>{R"(Localization: string table "Menu" has no entry "miss\xC3ing")"});
+    EXPECT_EQ(
+        Lines(LogLevel::Error),
+        std::vector<std::string>{
+            R"(Localization: no string table "Bad\x01Name" (content/strings/Bad\x01Name.json: no such file))"});
+}
+
 TEST_F(Localized, WithoutStringFilesEveryEntryShowsItsKeyQuietly) {
     service.SetStringFiles(nullptr);
     EXPECT_EQ(service.GetLocalizedString("Menu", "title"), "title");
@@ -266,6 +278,38 @@ TEST(LocalizationContent, MissingSettingsOrABadStringsFolderAreClearErrors) {
     EXPECT_EQ(ValidateStringTables(folder),
               (folder / "strings/B.json").string() + ": /entries/x/en: expected a text, got 1");
     EXPECT_EQ(ValidateStringTables(folder / "nowhere"), std::nullopt);
+}
+
+TEST(LocalizationContent, ASettingsOrLocaleFileGivingAKeyTwiceIsRefused) {
+    World world;
+    LocalizationService& service = Localization();
+    struct Case {
+        const char* settings;
+        const char* english;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"type": "LocalizationSettings", "availableLocales": [{"asset": "locales/en"}],
+             "fallbackLocale": {"asset": "locales/en"}, "fallbackLocale": null})",
+         R"({"type": "Locale", "code": "en"})",
+         R"(content/assets/locales/LocalizationSettings.json: /fallbackLocale: the key "fallbackLocale" appears )"
+         "twice in one object"},
+        {R"({"type": "LocalizationSettings", "availableLocales": [{"asset": "locales/en"}]})",
+         R"({"type": "Locale", "code": "en", "code": "de"})",
+         R"(content/assets/locales/en.json: /code: the key "code" appears twice in one object (referred to )"
+         "from content/assets/locales/LocalizationSettings.json: /availableLocales/0)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        auto files = std::make_shared<MemoryContent>();
+        files->Add("assets/locales/LocalizationSettings.json", c.settings);
+        files->Add("assets/locales/en.json", c.english);
+        ContentLoader loader(files);
+        std::string error;
+        EXPECT_FALSE(service.Open(loader, files, error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_TRUE(service.AvailableLocales().empty());
+    }
 }
 
 }  // namespace

@@ -35,8 +35,9 @@ TEST(StringTable, ReadsEntriesInFileOrderWithTheirTextsAndNumbers) {
 }
 
 TEST(StringTable, ABadFileIsAnErrorNamingTheFileAndTheEntry) {
+    using namespace std::string_literals;
     struct Case {
-        const char* text;
+        std::string text;
         const char* error;  // after "content/strings/T.json: "
     };
     const Case cases[] = {
@@ -54,8 +55,23 @@ TEST(StringTable, ABadFileIsAnErrorNamingTheFileAndTheEntry) {
         {R"({"entries": {"a": {"$id": 1.5}}})", "/entries/a/$id: expected a whole number from 0, got 1.5"},
         {R"({"entries": {"a": {"$id": 1}, "b": {"$id": 1}}})",
          R"(/entries/b/$id: the id 1 is already used by "a")"},
-        {R"({"entries": {"a": {"en": "x", "en": "y"}}})", R"(the key "en" appears twice in one object)"},
-        {R"({"entries": {"a": {}, "a": {}}})", R"(the key "a" appears twice in one object)"},
+        // A key given twice would replace a translation or a whole entry with the later one.
+        {R"({"entries": {"a": {"en": "x", "en": "y"}}})",
+         R"(/entries/a/en: the key "en" appears twice in one object)"},
+        {R"({"entries": {"a": {}, "a": {}}})", R"(/entries/a: the key "a" appears twice in one object)"},
+        {R"({"entries": {"a": {"$id": 1, "en": "x", "$id": 2}}})",
+         R"(/entries/a/$id: the key "$id" appears twice in one object)"},
+        {R"({"entries": {}, "entries": {"a": {"en": "x"}}})",
+         R"(/entries: the key "entries" appears twice in one object)"},
+        {R"({"entries": {"a": {"$id": 1e400}}})", "/entries/a/$id: number overflow parsing '1e400'"},
+        // The reader would stop at a NUL byte and never see the entries after it.
+        {"{\"entries\": {\"a\": {\"en\": \"x\"}}}\0, \"b\": {}}"s,
+         "line 1, column 32: a NUL byte, which is not JSON text"},
+        // A byte that is not UTF-8 is quoted as \xNN.
+        {"{\"entries\": {\"a\": {\"en\": \"\xFF\"}}}",
+         "parse error at line 1, column 27: syntax error while parsing value - invalid string: ill-formed "
+         "UTF-8 "
+         "byte; last read: '\"\\xFF'"},
         {R"({"entries": {"a": {"en": "x"})",
          "parse error at line 1, column 30: syntax error while parsing object - "
          "unexpected end of input; expected '}'"},
@@ -73,7 +89,9 @@ TEST(StringTable, DeepNestingIsRefusedBeforeItCostsStack) {
         R"({"entries": {"a": {"en": )" + std::string(100000, '[') + std::string(100000, ']') + "}}}";
     std::string error;
     EXPECT_FALSE(StringTable::Parse("T", deep, "content/strings/T.json", error));
-    EXPECT_EQ(error, "content/strings/T.json: the JSON nests deeper than 16 levels");
+    std::string path = "/entries/a/en";
+    for (int level = 4; level < 17; ++level) path += "/0";  // the 17th level is the one refused
+    EXPECT_EQ(error, "content/strings/T.json: " + path + ": the JSON nests deeper than 16 levels");
 }
 
 }  // namespace
