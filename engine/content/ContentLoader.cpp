@@ -73,23 +73,6 @@ std::string_view Article(ArgumentKind kind) {
                                                                                                     : "a";
 }
 
-std::string JsonKind(const json& node) {
-    switch (node.type()) {
-        case json::value_t::null:
-            return "null";
-        case json::value_t::boolean:
-            return "true or false";
-        case json::value_t::string:
-            return "a string";
-        case json::value_t::array:
-            return "a list";
-        case json::value_t::object:
-            return "an object";
-        default:
-            return "a number";
-    }
-}
-
 void ReleaseAssetReferences(Asset& asset) {
     if (const ClassInfo* info = ContentRegistry::Instance().Find(typeid(asset));
         info != nullptr && info->release)
@@ -268,7 +251,8 @@ void Load::ReadBuildList(std::string display, std::string_view text,
                          std::vector<ContentLoader::State::SceneEntry>& scenes) {
     m_file = &NewFile(std::move(display), FileKind::BuildList);
     const json& document = Parse(text);
-    if (!document.is_object()) Fail("expected an object {\"scenes\": [...]}, got " + JsonKind(document));
+    if (!document.is_object())
+        Fail("expected an object {\"scenes\": [...]}, got " + detail::JsonKind(document));
     for (const auto& item : document.items())
         if (item.key() != "scenes") {
             detail::PathGuard guard(*this, item.key());
@@ -277,7 +261,7 @@ void Load::ReadBuildList(std::string display, std::string_view text,
     if (!document.contains("scenes")) Fail("the build list needs \"scenes\"");
     detail::PathGuard guard(*this, "scenes");
     const json& list = document.at("scenes");
-    if (!list.is_array()) Fail("expected a list of scene paths, got " + JsonKind(list));
+    if (!list.is_array()) Fail("expected a list of scene paths, got " + detail::JsonKind(list));
     if (list.empty()) Fail("the build list has no scenes");
     std::vector<ContentLoader::State::SceneEntry> read;
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -301,7 +285,8 @@ void Load::ReadSceneFile(std::string display, std::string_view text) {
     m_file = &file;
     m_path.clear();
     const json& document = Parse(text);
-    if (!document.is_object()) Fail("expected a scene {\"objects\": [...]}, got " + JsonKind(document));
+    if (!document.is_object())
+        Fail("expected a scene {\"objects\": [...]}, got " + detail::JsonKind(document));
     for (const auto& item : document.items())
         if (item.key() != "objects") {
             detail::PathGuard guard(*this, item.key());
@@ -328,7 +313,7 @@ std::shared_ptr<Asset> Load::AssetAt(const std::string& path) {
     try {
         const json& document = Parse(text);
         if (!document.is_object())
-            Fail("expected an asset {\"type\": ..., fields}, got " + JsonKind(document));
+            Fail("expected an asset {\"type\": ..., fields}, got " + detail::JsonKind(document));
         if (!document.contains("type")) Fail("an asset needs a \"type\"");
         const ClassInfo* info = nullptr;
         {
@@ -389,7 +374,7 @@ Object& Load::TemplateAt(const std::string& path) {
 }
 
 std::unique_ptr<Object> Load::BuildObject(const json& node) {
-    if (!node.is_object()) Fail("expected an object, got " + JsonKind(node));
+    if (!node.is_object()) Fail("expected an object, got " + detail::JsonKind(node));
     static constexpr std::string_view kMembers[] = {"name",      "tag",        "layer",   "active",
                                                     "transform", "components", "children"};
     for (const auto& item : node.items()) {
@@ -454,7 +439,7 @@ std::unique_ptr<Object> Load::BuildObject(const json& node) {
 
 void Load::ReadTransform(const json& node, Transform& transform) {
     if (!node.is_object())
-        Fail("expected a transform {\"position\", \"rotation\", \"scale\"}, got " + JsonKind(node));
+        Fail("expected a transform {\"position\", \"rotation\", \"scale\"}, got " + detail::JsonKind(node));
     for (const auto& item : node.items()) {
         detail::PathGuard guard(*this, item.key());
         const json& value = item.value();
@@ -484,7 +469,8 @@ void Load::ReadTransform(const json& node, Transform& transform) {
 }
 
 void Load::AddComponent(const json& node, Object& object) {
-    if (!node.is_object()) Fail("expected a component {\"type\": ..., fields}, got " + JsonKind(node));
+    if (!node.is_object())
+        Fail("expected a component {\"type\": ..., fields}, got " + detail::JsonKind(node));
     if (!node.contains("type")) Fail("a component needs a \"type\"");
     const ClassInfo* info = nullptr;
     {
@@ -514,7 +500,7 @@ std::string Load::ParseAssetReference(const json& node) {
     if (!node.is_object() || !node.contains("asset")) {
         if (node.is_object() && (node.contains("object") || node.contains("template")))
             Fail("expected an asset reference {\"asset\": path}, got an object reference");
-        Fail("expected an asset reference {\"asset\": path}, got " + JsonKind(node));
+        Fail("expected an asset reference {\"asset\": path}, got " + detail::JsonKind(node));
     }
     for (const auto& item : node.items())
         if (item.key() != "asset") {
@@ -530,7 +516,8 @@ std::string Load::ParseAssetReference(const json& node) {
 
 ParsedReference Load::ParseReference(const json& node, bool allowComponent) {
     if (!node.is_object())
-        Fail("expected a reference {\"object\": path} or {\"template\": path}, got " + JsonKind(node));
+        Fail("expected a reference {\"object\": path} or {\"template\": path}, got " +
+             detail::JsonKind(node));
     if (node.contains("asset")) Fail("expected an object or component reference, got an asset reference");
     const bool hasObject = node.contains("object");
     const bool hasTemplate = node.contains("template");
@@ -650,7 +637,7 @@ void Load::DeferCalls(const json& calls, PersistentCallList& list) {
         const json& call = calls.at(i);
         if (!call.is_object())
             Fail("expected a call {\"object\", \"component\", \"method\", \"argument\"}, got " +
-                 JsonKind(call));
+                 detail::JsonKind(call));
         for (const auto& item : call.items())
             if (item.key() != "object" && item.key() != "component" && item.key() != "method" &&
                 item.key() != "argument") {

@@ -39,6 +39,27 @@ std::string Describe(const json& node) {
     }
 }
 
+}  // namespace
+
+std::string JsonKind(const json& node) {
+    switch (node.type()) {
+        case json::value_t::null:
+            return "null";
+        case json::value_t::boolean:
+            return "true or false";
+        case json::value_t::string:
+            return "a string";
+        case json::value_t::array:
+            return "a list";
+        case json::value_t::object:
+            return "an object";
+        default:
+            return "a number";
+    }
+}
+
+namespace {
+
 [[noreturn]] void Expected(ReadContext& context, std::string_view what, const json& node) {
     context.Fail("expected " + std::string(what) + ", got " + Describe(node));
 }

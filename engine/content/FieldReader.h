@@ -74,6 +74,9 @@ public:
 
 namespace detail {
 
+/// The kind of a JSON value as a sentence names it ("a list", "an object", "a number", ...).
+[[nodiscard]] std::string JsonKind(const nlohmann::json& node);
+
 // Leaf readers; each fails through the context on a wrong kind or an out-of-range number.
 [[nodiscard]] bool IsNull(const nlohmann::json& node) noexcept;
 void ReadLeaf(ReadContext& context, const nlohmann::json& node, bool& out);

@@ -8,6 +8,8 @@
 #include "engine/content/ContentFiles.h"
 #include "engine/content/FieldReader.h"
 #include "engine/content/JsonPointer.h"
+#include "engine/content/JsonReader.h"
+#include "engine/content/PrintableText.h"
 
 namespace engine {
 
@@ -18,8 +20,6 @@ namespace {
 constexpr const char* kFile = "physics.json";
 // Deeper JSON than this is refused while parsing, as for every other content file.
 constexpr int kMaxDepth = 64;
-
-class TooDeep : public std::exception {};
 
 bool InRange(int layer) noexcept {
     return layer >= 0 && layer < LayerMatrix::kLayers;
@@ -60,26 +60,10 @@ private:
     std::vector<std::string> m_path;
 };
 
-std::string JsonKind(const json& node) {
-    switch (node.type()) {
-        case json::value_t::null:
-            return "null";
-        case json::value_t::boolean:
-            return "true or false";
-        case json::value_t::string:
-            return "a string";
-        case json::value_t::array:
-            return "a list";
-        case json::value_t::object:
-            return "an object";
-        default:
-            return "a number";
-    }
-}
-
 void MatrixFile::Read(const json& document, LayerMatrix& matrix) {
     if (!document.is_object())
-        Fail("expected an object {\"layers\": {...}, \"doNotTouch\": [...]}, got " + JsonKind(document));
+        Fail("expected an object {\"layers\": {...}, \"doNotTouch\": [...]}, got " +
+             detail::JsonKind(document));
     for (const auto& item : document.items())
         if (item.key() != "layers" && item.key() != "doNotTouch") {
             detail::PathGuard guard(*this, item.key());
@@ -98,7 +82,7 @@ void MatrixFile::Read(const json& document, LayerMatrix& matrix) {
 
 void MatrixFile::ReadLayers(const json& layers, LayerMatrix& matrix) {
     if (!layers.is_object())
-        Fail("expected an object of layer names and numbers {\"Enemy\": 8}, got " + JsonKind(layers));
+        Fail("expected an object of layer names and numbers {\"Enemy\": 8}, got " + detail::JsonKind(layers));
     for (const auto& item : layers.items()) {
         detail::PathGuard guard(*this, item.key());
         if (item.key().empty()) Fail("a layer name is empty");
@@ -114,13 +98,13 @@ void MatrixFile::ReadLayers(const json& layers, LayerMatrix& matrix) {
 
 void MatrixFile::ReadApart(const json& pairs, LayerMatrix& matrix) {
     if (!pairs.is_array())
-        Fail("expected a list of layer pairs [[\"Enemy\", \"Enemy\"], ...], got " + JsonKind(pairs));
+        Fail("expected a list of layer pairs [[\"Enemy\", \"Enemy\"], ...], got " + detail::JsonKind(pairs));
     for (std::size_t i = 0; i < pairs.size(); ++i) {
         detail::PathGuard at(*this, i);
         const json& pair = pairs.at(i);
         if (!pair.is_array() || pair.size() != 2)
             Fail("expected a pair of layer names [\"Enemy\", \"Enemy\"], got " +
-                 (pair.is_array() ? "a list of " + std::to_string(pair.size()) : JsonKind(pair)));
+                 (pair.is_array() ? "a list of " + std::to_string(pair.size()) : detail::JsonKind(pair)));
         int sides[2] = {0, 0};
         for (std::size_t side = 0; side < 2; ++side) {
             detail::PathGuard guard(*this, side);
@@ -198,32 +182,15 @@ std::optional<std::string> ReadLayerMatrix(const ContentFiles& files, LayerMatri
     MatrixFile file(display);
     try {
         json document;
-        try {
-            document = json::parse(text.begin(), text.end(), [](int depth, json::parse_event_t event, json&) {
-                if ((event == json::parse_event_t::object_start ||
-                     event == json::parse_event_t::array_start) &&
-                    depth >= kMaxDepth)
-                    throw TooDeep();
-                return true;
-            });
-        } catch (const TooDeep&) {
-            file.Fail("the JSON nests deeper than " + std::to_string(kMaxDepth) + " levels");
-        } catch (const json::exception& e) {
-            // "[json.exception.parse_error.101] parse error at ..." → "parse error at ...".
-            std::string_view what = e.what();
-            if (!what.empty() && what.front() == '[')
-                if (const auto close = what.find("] "); close != std::string_view::npos)
-                    what.remove_prefix(close + 2);
-            file.Fail(std::string(what));
-        }
+        if (std::string error = ReadJson(text, kMaxDepth, document); !error.empty()) file.Fail(error);
         LayerMatrix read;
         file.Read(document, read);
         matrix = std::move(read);
         return std::nullopt;
     } catch (const ContentError& e) {
-        return std::string(e.what());
+        return PrintableText(e.what());
     } catch (const std::exception& e) {
-        return display + ": the layer file could not be read: " + e.what();
+        return PrintableText(display + ": the layer file could not be read: " + e.what());
     }
 }
 

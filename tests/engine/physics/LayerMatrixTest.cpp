@@ -204,6 +204,8 @@ TEST(PhysicsLayerFile, EachErrorNamesTheFileTheJsonPathAndWhatIsWrong) {
         {R"({"doNotTouch": [["Enemy", "Enemy"]]})",
          "content/physics.json: /doNotTouch/0/0: unknown layer \"Enemy\" (\"layers\" names none)"},
         {R"({"layers": {"Enemy": 8},})", "content/physics.json: parse error at line 1, column 25"},
+        {R"({"layers": {"Enemy": 8, "Enemy": 9}})",
+         "content/physics.json: /layers/Enemy: the key \"Enemy\" appears twice in one object"},
     };
     for (const Case& c : cases) {
         MemoryContent files;
@@ -220,7 +222,10 @@ TEST(PhysicsLayerFile, DeepNestingIsRefused) {
     MemoryContent files;
     files.Add("physics.json", R"({"layers": )" + std::string(100, '[') + std::string(100, ']') + "}");
     LayerMatrix matrix;
-    EXPECT_EQ(ReadLayerMatrix(files, matrix), "content/physics.json: the JSON nests deeper than 64 levels");
+    const std::optional<std::string> error = ReadLayerMatrix(files, matrix);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_NE(error->find("the JSON nests deeper than 64 levels"), std::string::npos) << *error;
+    EXPECT_EQ(error->rfind("content/physics.json: ", 0), 0u) << *error;
 }
 
 /// A content folder of its own: a one-scene build list and the physics file given.
