@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/GrowthReporter.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/Scene.h"
 #include "engine/localization/StringTable.h"
@@ -112,52 +113,8 @@ void LoadGeneratedStringTable(benchmark::State& state) {
 }
 BENCHMARK(LoadGeneratedStringTable)->Arg(10'000)->Arg(40'000)->Arg(160'000)->Unit(benchmark::kMillisecond);
 
-/// The console report, keeping each size's time for the fit at the end.
-class GrowthReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration && run.complexity_n > 0)
-                m_seconds[run.run_name.function_name][run.complexity_n] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
-    }
-
-    /// Prints, for every benchmark that ran at two sizes or more, the least-squares slope of log(time)
-    /// over log(size).
-    void PrintExponents() const {
-        for (const auto& [name, seconds] : m_seconds)
-            if (seconds.size() >= 2)
-                std::cout << name << ": growth exponent " << Exponent(seconds)
-                          << " (1 is linear, 2 quadratic)\n";
-    }
-
-private:
-    static double Exponent(const std::map<std::int64_t, double>& sizes) {
-        double sx = 0, sy = 0, sxx = 0, sxy = 0;
-        for (const auto& [n, seconds] : sizes) {
-            const double x = std::log(static_cast<double>(n));
-            const double y = std::log(seconds);
-            sx += x;
-            sy += y;
-            sxx += x * x;
-            sxy += x * y;
-        }
-        const double count = static_cast<double>(sizes.size());
-        return (count * sxy - sx * sy) / (count * sxx - sx * sx);
-    }
-
-    std::map<std::string, std::map<std::int64_t, double>> m_seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    GrowthReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    reporter.PrintExponents();
-    return 0;
+    return bench::RunWithGrowth(argc, argv);
 }

@@ -4,7 +4,6 @@
 // pointer). Also the cost of a circle query, and of a frame of plain updates for comparison. The program
 // ends with the growth exponent of the frame from 1k to 10k movers.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/GrowthReporter.h"
 #include "engine/content/LayerMatrix.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -193,45 +193,8 @@ void BM_OverlapCircleAfterOneMove(benchmark::State& state) {
 }
 BENCHMARK(BM_OverlapCircleAfterOneMove)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-/// The console report, keeping the time per frame of every run so that the growth can be told at the end.
-class GrowthReporter final : public benchmark::ConsoleReporter {
-public:
-    GrowthReporter() : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_ColorTabular : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        // With repetitions the median stands for the run (it is reported after the repetitions).
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.iterations == 0) continue;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type != Run::RT_Iteration && !median) continue;
-            m_seconds[run.run_name.function_name + "/" + run.run_name.args] =
-                run.real_accumulated_time / static_cast<double>(run.iterations);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    /// log(t(10k) / t(1k)) / log(10) of the trigger frame, or nothing when either run is missing.
-    void PrintGrowth() const {
-        const auto small = m_seconds.find("BM_FrameWithTriggerMovers/1000");
-        const auto large = m_seconds.find("BM_FrameWithTriggerMovers/10000");
-        if (small == m_seconds.end() || large == m_seconds.end()) return;
-        std::printf("trigger movers: %.3f ms per frame at 1k, %.3f ms at 10k, growth n^%.2f\n",
-                    small->second * 1e3, large->second * 1e3,
-                    std::log(large->second / small->second) / std::log(10.0));
-    }
-
-private:
-    std::map<std::string, double> m_seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    GrowthReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintGrowth();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWithGrowth(argc, argv);
 }
