@@ -65,11 +65,16 @@ bool NothingLost(const std::map<std::string, std::string>& before,
     return true;
 }
 
-// Whether a warning or error says that `file` (not a longer name that starts with its path) is damaged.
+// Whether a warning or error says that `file` (not a longer name that starts with its path) is damaged or
+// cannot be used.
 bool ToldDamaged(const std::filesystem::path& file) {
     const std::string path = file.string();
     for (const engine::LogEntry& line : engine::Log::Captured()) {
-        if (line.level == engine::LogLevel::Info || line.message.find("is damaged") == std::string::npos)
+        // A file that cannot be read as preferences is "damaged"; a folder or other non-file at its name
+        // "cannot be used". Either way the warning names it.
+        if (line.level == engine::LogLevel::Info ||
+            (line.message.find("is damaged") == std::string::npos &&
+             line.message.find("cannot be used") == std::string::npos))
             continue;
         for (auto at = line.message.find(path); at != std::string::npos; at = line.message.find(path, at + 1))
             if (at + path.size() == line.message.size() || line.message[at + path.size()] != '.') return true;
@@ -125,7 +130,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (mainDamaged && (std::filesystem::exists(mainPath) || !ToldDamaged(mainPath))) __builtin_trap();
         // The backup is read only when the main file does not.
         if (!mainRead && backupDamaged && !ToldDamaged(backupPath)) __builtin_trap();
-        if (!store.Commit()) {
+        // A store commits only what changed: one change of its own makes it write.
+        store.SetInt("fuzz: commit", 1);
+        if (!store.Save()) {
             fuzz::ExplainLog();
             __builtin_trap();
         }
