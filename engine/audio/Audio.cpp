@@ -87,9 +87,9 @@ void AudioSystem::OnPhase(FramePhase phase) {
     std::erase_if(m_sources, [](const Ref<AudioSource>& s) { return !s; });
     if (!m_paused) {
         const float dt = Time::UnscaledDeltaTime();
-        // Over a copy: a source that starts or stops in here cannot invalidate the pass.
-        const std::vector<Ref<AudioSource>> sources = m_sources;
-        for (const auto& s : sources)
+        // Advancing runs no game code (a source that reaches its clip's end only stops), so nothing can
+        // join or leave the list during the pass and it is walked in place, allocating nothing.
+        for (const auto& s : m_sources)
             if (AudioSource* source = s.Get()) source->Advance(dt);
     }
     if (m_output != nullptr) m_output->Sync(m_sources, m_paused);
