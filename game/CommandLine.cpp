@@ -82,12 +82,12 @@ std::string Usage() {
            "FILE.png] "
            "[--seconds S] [--fps F] [--seed N] [--input SCRIPT.json]\n"
            "  without --headless or --screenshot the game opens in a window\n"
-           "  --headless        no window, no sound, no player: a level starts itself; stops after S seconds "
-           "(10)\n"
+           "  --headless        no window, no sound, no player: a level starts itself (not with --input); "
+           "stops after S seconds (10)\n"
            "  --screenshot F    no window: plays like --headless and writes the frame at S seconds to F\n"
            "  --input SCRIPT    with --headless or --screenshot: the script's timed presses, releases, "
-           "clicks "
-           "and moves are the player (a level waits for its start button)";
+           "clicks\n"
+           "                    and moves are the player (a level waits for its start button)";
 }
 
 std::variant<Options, std::string> ParseCommandLine(const std::vector<std::string>& args) {
