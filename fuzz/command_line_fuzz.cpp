@@ -5,7 +5,7 @@
 // Checks: a refusal is one line that names the option or argument at fault; accepted options hold a
 // frame rate from 1 to 10000, a positive span whose frames can be counted at that rate (the headless
 // default span too), a build index from 0, and a screenshot that is a .png file on a run that is not
-// also headless.
+// also headless, and an input script only on a run without a window.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -49,6 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!options.screenshot.empty() &&
         (options.headless || !(EndsWith(options.screenshot, ".png") || EndsWith(options.screenshot, ".PNG"))))
         __builtin_trap();
+    // A script plays the pointer only where no player sits at a mouse.
+    if (!options.input.empty() && !options.headless && options.screenshot.empty()) __builtin_trap();
     const double seconds = options.seconds.value_or(kDefaultHeadlessSeconds);
     if (!(seconds > 0.0)) __builtin_trap();
     const auto frames = gatewatch::FrameCount(seconds, options.fps);

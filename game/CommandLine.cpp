@@ -80,11 +80,14 @@ std::optional<long long> FrameCount(double seconds, double fps) noexcept {
 std::string Usage() {
     return "usage: gatewatch [--content DIR] [--prefs DIR] [--scene INDEX] [--headless | --screenshot "
            "FILE.png] "
-           "[--seconds S] [--fps F] [--seed N]\n"
+           "[--seconds S] [--fps F] [--seed N] [--input SCRIPT.json]\n"
            "  without --headless or --screenshot the game opens in a window\n"
-           "  --headless        no window, no sound, no player: a level starts itself; stops after S seconds "
-           "(10)\n"
-           "  --screenshot F    no window: plays like --headless and writes the frame at S seconds to F";
+           "  --headless        no window, no sound, no player: a level starts itself (not with --input); "
+           "stops after S seconds (10)\n"
+           "  --screenshot F    no window: plays like --headless and writes the frame at S seconds to F\n"
+           "  --input SCRIPT    with --headless or --screenshot: the script's timed presses, releases, "
+           "clicks\n"
+           "                    and moves are the player (a level waits for its start button)";
 }
 
 std::variant<Options, std::string> ParseCommandLine(const std::vector<std::string>& args) {
@@ -108,6 +111,9 @@ std::variant<Options, std::string> ParseCommandLine(const std::vector<std::strin
             options.headless = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
+        } else if (arg == "--input") {
+            if (!value(text) || text.empty()) return "--input needs a script file";
+            options.input = text;
         } else if (arg == "--content" || arg == "--prefs") {
             if (!value(text) || text.empty()) return arg + " needs a folder";
             (arg == "--content" ? options.contentDir : options.prefsDir) = text;
@@ -154,6 +160,10 @@ std::variant<Options, std::string> ParseCommandLine(const std::vector<std::strin
                std::to_string(std::numeric_limits<long long>::max()) + " frames)";
     if (options.headless && !options.screenshot.empty())
         return "--headless and --screenshot cannot go together (a screenshot run has no window already)";
+    if (!options.input.empty() && !options.headless && options.screenshot.empty())
+        return "--input " + Quoted(options.input) +
+               " plays a script only with --headless or --screenshot (in a window the player is the one at "
+               "the mouse)";
     return options;
 }
 

@@ -18,6 +18,7 @@ struct Options {
     std::optional<double> seconds;  ///< absent: headless runs a default span, a window runs until closed
     double fps = 60.0;
     std::optional<std::uint64_t> seed;
+    std::string input;  ///< an input script that plays the pointer in a headless or screenshot run
     bool help = false;
 };
 

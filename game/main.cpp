@@ -4,12 +4,17 @@
 #include <csignal>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
+#include <utility>
+#include <variant>
 
 #include "battle/match/MenuManager.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/sdl_mixer_backend.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/content/PrintableText.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -21,6 +26,8 @@
 #include "engine/render/sdl_renderer.h"
 #include "engine/routines/RoutineScheduler.h"
 #include "game/CommandLine.h"
+#include "game/InputPlayer.h"
+#include "game/InputScript.h"
 #include "game/StartScene.h"
 
 namespace {
@@ -38,7 +45,7 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
 // A run without a player (headless, screenshots) cannot press start: once the level's start panel is up,
-// it starts the level the way the start button would.
+// it starts the level the way the start button would. A run with an input script leaves that to the script.
 void StartLevelIfWaiting() {
     battle::MenuManager* menu = battle::MenuManager::Instance.Get();
     if (menu == nullptr || !menu->_startUiSceneObject || !menu->_startUiSceneObject->ActiveInHierarchy())
@@ -46,6 +53,26 @@ void StartLevelIfWaiting() {
     engine::Log::Info("gatewatch: no player, starting the level from its start panel");
     menu->Resume();
 }
+
+// Says when a level leaves its start panel, so that whoever reads the output of a run without a window
+// knows the moment the level began: at once without a script, when the script presses start with one.
+class LevelStartWatch {
+public:
+    /// Looks at the level after frame `frame` of `frameSeconds` seconds.
+    void See(long long frame, double frameSeconds) {
+        battle::MenuManager* menu = battle::MenuManager::Instance.Get();
+        const bool waiting =
+            menu != nullptr && menu->_startUiSceneObject && menu->_startUiSceneObject->ActiveInHierarchy();
+        // The same menu must have closed its panel: a level that is left while it waits never started.
+        if (m_waitingMenu && !waiting && m_waitingMenu.Get() == menu)
+            std::cerr << "gatewatch: the level started at " << static_cast<double>(frame) * frameSeconds
+                      << " s (frame " << frame << ")\n";
+        m_waitingMenu = waiting ? engine::Ref<battle::MenuManager>(menu) : nullptr;
+    }
+
+private:
+    engine::Ref<battle::MenuManager> m_waitingMenu;
+};
 
 int Fail(const std::string& message) {
     std::cerr << "gatewatch: error: " << message << '\n';
@@ -56,29 +83,44 @@ engine::SdlRenderer::Options RenderOptions(const std::filesystem::path& contentD
     return {contentDir / "sprites", engine::SdlRenderer::DefaultFont()};
 }
 
-// Plays `frames` frames of `frame` seconds with no player: once a level waits at its start panel it is
-// started (there is no frame after the last to start it for). `beforeFrame(last)` runs before each one.
+// Plays `frames` frames of `frame` seconds without a window. With no script, once a level waits at its
+// start panel it is started (there is no frame after the last to start it for); with one, the script
+// plays the pointer before each frame. `beforeFrame(last)` runs before each one.
 template <class F>
-void PlayUnattended(engine::Engine& engine, long long frames, double frame, F&& beforeFrame) {
-    for (long long i = 0; i < frames && !g_stopRequested; ++i) {
-        const bool last = i + 1 == frames;
+void PlayUnattended(engine::Engine& engine, long long frames, double frame, gatewatch::InputPlayer* script,
+                    F&& beforeFrame) {
+    LevelStartWatch watch;
+    for (long long i = 1; i <= frames && !g_stopRequested; ++i) {
+        const bool last = i == frames;
         beforeFrame(last);
+        if (script != nullptr) script->BeforeFrame(i, engine);
         engine.Step(frame);
         engine::Input::EndFrame();
-        if (!last) StartLevelIfWaiting();
+        watch.See(i, frame);
+        if (script == nullptr && !last) {
+            StartLevelIfWaiting();
+            watch.See(i, frame);
+        }
+    }
+    if (script != nullptr && !g_stopRequested && script->Unplayed() > 0) {
+        const gatewatch::ScriptAction& next = *script->NextUnplayed();
+        std::cerr << "gatewatch: warning: --input " << engine::PrintableText(script->File()) << ": "
+                  << script->Unplayed() << (script->Unplayed() == 1 ? " action was" : " actions were")
+                  << " not played: the run ended at " << static_cast<double>(frames) * frame << " s, before /"
+                  << next.index << " at " << next.at << " s\n";
     }
 }
 
-void RunHeadless(engine::Engine& engine, const gatewatch::Options& options) {
+void RunHeadless(engine::Engine& engine, const gatewatch::Options& options, gatewatch::InputPlayer* script) {
     const double frame = 1.0 / options.fps;
     // The command line let through only spans whose frames can be counted.
     const long long frames =
         gatewatch::FrameCount(options.seconds.value_or(kDefaultHeadlessSeconds), options.fps).value();
-    PlayUnattended(engine, frames, frame, [](bool) {});
+    PlayUnattended(engine, frames, frame, script, [](bool) {});
 }
 
 int RunScreenshot(engine::Engine& engine, const gatewatch::Options& options,
-                  const std::filesystem::path& contentDir) {
+                  const std::filesystem::path& contentDir, gatewatch::InputPlayer* script) {
     std::string error;
     auto renderer = engine::SdlRenderer::OpenOffscreen(kWidth, kHeight, RenderOptions(contentDir), error);
     if (!renderer) return Fail(error);
@@ -88,7 +130,7 @@ int RunScreenshot(engine::Engine& engine, const gatewatch::Options& options,
     const long long frames =
         options.seconds ? gatewatch::FrameCount(*options.seconds, options.fps).value() : 1;
     // Only the last frame is drawn; the ones before it only play.
-    PlayUnattended(engine, frames, frame, [&](bool last) { renderer->SetDrawing(last); });
+    PlayUnattended(engine, frames, frame, script, [&](bool last) { renderer->SetDrawing(last); });
     engine.RemoveSystem(*renderer);
     if (!renderer->SavePng(options.screenshot, error)) return Fail(error);
     std::cerr << "gatewatch: wrote " << options.screenshot << " (" << renderer->Width() << " x "
@@ -140,6 +182,13 @@ int RunWindow(engine::Engine& engine, const gatewatch::Options& options,
 }
 
 int Run(const gatewatch::Options& options) {
+    // A script that does not read is refused before anything runs.
+    std::optional<gatewatch::InputPlayer> script;
+    if (!options.input.empty()) {
+        auto read = gatewatch::LoadInputScript(options.input);
+        if (auto* error = std::get_if<std::string>(&read)) return Fail(*error);
+        script.emplace(std::move(std::get<gatewatch::InputScript>(read)), options.fps, &std::cerr);
+    }
     const std::filesystem::path contentDir =
         options.contentDir.empty() ? GW_DEFAULT_CONTENT : options.contentDir;
     engine::ContentLoader content(contentDir);
@@ -172,10 +221,11 @@ int Run(const gatewatch::Options& options) {
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
     int status = 0;
+    gatewatch::InputPlayer* player = script ? &*script : nullptr;
     if (options.headless)
-        RunHeadless(engine, options);
+        RunHeadless(engine, options, player);
     else if (!options.screenshot.empty())
-        status = RunScreenshot(engine, options, contentDir);
+        status = RunScreenshot(engine, options, contentDir, player);
     else
         status = RunWindow(engine, options, contentDir, startScene);
     if (!engine.GetService<engine::PrefsService>().Store().Save())

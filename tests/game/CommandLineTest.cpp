@@ -27,6 +27,15 @@ TEST(CommandLine, ReadsEveryOption) {
     ASSERT_TRUE(std::holds_alternative<Options>(shot)) << std::get<std::string>(shot);
     EXPECT_EQ(std::get<Options>(shot).screenshot, "out/battle.png");
     EXPECT_FALSE(std::get<Options>(shot).scene.has_value()) << "no --scene: the game picks where it opens";
+
+    // A script plays the pointer in either run without a window.
+    for (const char* run : {"--headless", "--screenshot"}) {
+        std::vector<std::string> args{"--input", "run/start.json", run};
+        if (std::string(run) == "--screenshot") args.push_back("shot.png");
+        auto scripted = ParseCommandLine(args);
+        ASSERT_TRUE(std::holds_alternative<Options>(scripted)) << std::get<std::string>(scripted);
+        EXPECT_EQ(std::get<Options>(scripted).input, "run/start.json") << run;
+    }
 }
 
 TEST(CommandLine, RejectsBadArgumentsWithOneClearLine) {
@@ -66,6 +75,12 @@ TEST(CommandLine, RejectsBadArgumentsWithOneClearLine) {
         {{"--prefs"}, "--prefs needs a folder"},
         {{"--screenshot"}, "--screenshot needs a .png file"},
         {{"--screenshot", "shot.jpg"}, "--screenshot: \"shot.jpg\" is not a .png file"},
+        {{"--input"}, "--input needs a script file"},
+        {{"--headless", "--input", ""}, "--input needs a script file"},
+        // A window has a player at its mouse; a script beside one would fight it.
+        {{"--input", "start.json"},
+         "--input \"start.json\" plays a script only with --headless or --screenshot (in a window the player "
+         "is the one at the mouse)"},
         {{"--headless", "--screenshot", "a.png"},
          "--headless and --screenshot cannot go together (a screenshot run has no window already)"},
     };
