@@ -7,7 +7,7 @@
 
 #include "VeskEngine/Events/Utility.h"
 #include "battle/match/IEnemyRegistry.h"
-#include "battle/pool/IPoolScript.h"
+#include "battle/pool/PoolScript.h"
 #include "battle/pool/PoolSoldier.h"
 #include "battle/towers/IUnitFigure.h"
 #include "battle/units/BaseUnit.h"
@@ -226,8 +226,8 @@ void TowerScript::DisableInteraction(bool enable) {
     towerIsDisabled = !enable;
     towerIsActive = false;
     if (!towerPoolSoldier) return;
-    if (IPoolScript* pool = IPoolScript::Instance.Get())
-        pool->ShowDisabledSoldier(*towerPoolSoldier);
+    if (PoolScript* pool = PoolScript::Instance.Get())
+        towerPoolSoldier->EnableThisSoldierType(pool->DisabledSoldier(), true);
     else
         engine::Log::Warning("TowerScript/DisableInteraction: no soldier pool to show the empty soldier",
                              this);
