@@ -39,6 +39,8 @@ void HighlightComponent::DoHighlight() {
 }
 
 void HighlightComponent::StopHighlight() {
+    // A hidden marker has nothing to hide, and a routine of a hidden object would not run.
+    if (!GetObject().ActiveInHierarchy()) return;
     engine::StartRoutine(*this, HideAfter(static_cast<float>(m_iStopHighlightAfterSeconds)));
 }
 

@@ -54,7 +54,7 @@ struct ScaleTween {
     TweenClock clock = TweenClock::Game;
     /// Runs once, after the last play left the target at its final scale. Not run when the tween is
     /// killed or its target is destroyed.
-    std::function<void()> onComplete;
+    std::function<void()> onComplete{};
 };
 
 /// The engine service that runs tweens, in FramePhase::Routines (services run in the order they were
