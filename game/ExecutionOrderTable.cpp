@@ -2,6 +2,7 @@
 // numbers (lower first), ties in scene order. Classes not listed have order 0.
 #include "VeskEngine/ValueSystem/GlobalSettings.h"
 #include "battle/barracks/BaseBuilding.h"
+#include "battle/figures/InputSoldierManager.h"
 #include "battle/hints/HighlightComponent.h"
 #include "battle/match/FastForward.h"
 #include "battle/waves/SpawnManager.h"
@@ -20,6 +21,9 @@ bool RegisterGameExecutionOrder() {
     engine::ExecutionOrder::Set<battle::FastForward>(-10);
     // Hint markers remember their scale and hide before anything can pulse them.
     engine::ExecutionOrder::Set<battle::HighlightComponent>(-20);
+    // The tap input acts on a release after the chooser popup (order 0) judged it: a tap that opens the
+    // popup at a figure the popup's own pointer test does not see must not close it in the same frame.
+    engine::ExecutionOrder::Set<battle::InputSoldierManager>(10);
     // The spawner announces wave 0 inside its own Start; the wave display and the wave event emitter
     // (order 0) subscribe in theirs first.
     engine::ExecutionOrder::Set<battle::SpawnManager>(100);

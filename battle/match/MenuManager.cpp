@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "battle/pool/PoolChooserSeam.h"
 #include "battle/pool/PoolScript.h"
+#include "battle/popup/ChooseBetweenPoolSoldiersScript.h"
 #include "battle/waves/SpawnManager.h"
 #include "battledata/LevelData.h"
 #include "engine/content/Reflect.h"
@@ -143,9 +143,10 @@ void MenuManager::SetupMenuType(GameStateEnum gameStateType, int _starsCount) {
         }
 
     if (_uiText) _uiText->UpdateLocalizedText(StateName(state));
-    // The chooser popup closes under the menu. Once the popup exists this becomes
-    // `if (pool->ChooseBetweenPoolSoldiersScript()) pool->ChooseBetweenPoolSoldiersScript()->DisableAll();`
-    if (PoolScript* pool = PoolScript::Instance.Get()) PoolChooserSeam::Close(*pool);
+    // The chooser popup closes under the menu.
+    if (PoolScript* pool = PoolScript::Instance.Get())
+        if (ChooseBetweenPoolSoldiersScript* popup = pool->ChooseBetweenPoolSoldiersScript().Get())
+            popup->DisableAll();
 
     frontend::AudioManager* audio = Audio();
     switch (state) {

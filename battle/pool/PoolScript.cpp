@@ -5,7 +5,7 @@
 #include "battle/barracks/BaseBuilding.h"
 #include "battle/hints/HighlightManager.h"
 #include "battle/match/FastForward.h"
-#include "battle/pool/PoolChooserSeam.h"
+#include "battle/popup/ChooseBetweenPoolSoldiersScript.h"
 #include "battle/waves/SpawnManager.h"
 #include "battledata/LevelData.h"
 #include "battledata/SoldierTypeObject.h"
@@ -122,7 +122,8 @@ bool PoolScript::CheckIfMoreThanOneTypeIsAvailable(const SoldierTypeList& soldie
         if (listed && !known) collected.push_back(held);
     }
     if (collected.size() < 2) return false;
-    PoolChooserSeam::SendTypeChoice(*this, collected, figure, uiTransform);
+    if (_chooseBetweenPoolSoldiersScript)
+        _chooseBetweenPoolSoldiersScript->SendListToChoose(collected, figure, uiTransform);
     return true;
 }
 
@@ -138,7 +139,8 @@ void PoolScript::CheckWithWhatSoldierCanBeUpgradedOrReplaced(
         options.push_back({soldierInTower, soldierInTower->NextUpgradeSoldier()});
         break;
     }
-    PoolChooserSeam::SendUpgradeChoice(*this, options, figure, uiTransform, baseUnit);
+    if (_chooseBetweenPoolSoldiersScript)
+        _chooseBetweenPoolSoldiersScript->SendListToChoose(options, figure, uiTransform, baseUnit);
 }
 
 // ---------------------------------------------------------------------------------------------

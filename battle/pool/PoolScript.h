@@ -58,8 +58,7 @@ public:
         v("_baseBuildings", _baseBuildings);
         v("_untrainedSoldier", _untrainedSoldier);
         v("_disabledSoldier", _disabledSoldier);
-        // The chooser popup's field joins the content once the popup class exists (see
-        // PoolChooserSeam.cpp); until then the pool opens no popup.
+        v("_chooseBetweenPoolSoldiersScript", _chooseBetweenPoolSoldiersScript);
         v("m_highlightManager", m_highlightManager);
         v("m_iBuildingCounter", m_iBuildingCounter);
         v.Method("OnProgressFinished", &PoolScript::OnProgressFinished);

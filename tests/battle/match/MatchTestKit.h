@@ -17,8 +17,8 @@
 #include "battle/match/GameManager.h"
 #include "battle/match/ITutorialComponent.h"
 #include "battle/match/MenuManager.h"
-#include "battle/pool/PoolChooserSeam.h"
 #include "battle/pool/PoolScript.h"
+#include "battle/popup/ChooseBetweenPoolSoldiersScript.h"
 #include "battle/units/BaseUnit.h"
 #include "battle/waves/SpawnManager.h"
 #include "battledata/LevelData.h"
@@ -107,7 +107,6 @@ public:
         for (const char* name : {"map", "level-1", "level-2", "level-3"})
             m_scenes.Add(name, [] { return std::vector<std::unique_ptr<Object>>{}; });
         world.GetEngine().SetSceneSource(&m_scenes);
-        battle::PoolChooserSeam::closeRequested = [closes = popupCloses] { ++*closes; };
         std::string error;
         if (!world.LoadScene(3, error)) ADD_FAILURE() << error;
 
@@ -146,10 +145,7 @@ public:
         match->m_liGameWonEvents.push_back(std::make_unique<RecordingEvent>(winEvents));
     }
 
-    ~Level() {
-        battle::PoolChooserSeam::closeRequested = nullptr;
-        m_world.GetEngine().SetSceneSource(nullptr);
-    }
+    ~Level() { m_world.GetEngine().SetSceneSource(nullptr); }
     Level(const Level&) = delete;
     Level& operator=(const Level&) = delete;
 
@@ -188,12 +184,15 @@ public:
     std::shared_ptr<battle::LevelModeData> mode;
     std::shared_ptr<std::vector<std::string>> winEvents = std::make_shared<std::vector<std::string>>();
     /// How often the menus asked the pool to close the soldier chooser.
-    std::shared_ptr<int> popupCloses = std::make_shared<int>(0);
+    /// Whether the pool's chooser popup still shows its remove button (it shows from the level's start,
+    /// as if a figure had opened it).
+    [[nodiscard]] bool ChooserShown() const { return chooserRemove->GetObject().ActiveSelf(); }
 
     battle::PointScript* wallet = nullptr;
     battle::LaneScript* lane = nullptr;
     frontend::AudioManager* audio = nullptr;
     battle::PoolScript* pool = nullptr;
+    engine::Button* chooserRemove = nullptr;
     FastForward* fastForward = nullptr;
     MenuManager* menu = nullptr;
     Object* menuPanel = nullptr;
@@ -241,7 +240,13 @@ private:
         pool->_disabledSoldier = std::make_shared<battle::SoldierTypeObject>(
             battle::SoldierTypeObject::Values{.SoldierType = battle::SoldierType::Disabled});
         fastForward = &object.AddComponent<FastForward>();
+        Object& chooser = m_world.GetEngine().CreateObject("Chooser", &object.GetTransform());
+        auto& popup = chooser.AddComponent<battle::ChooseBetweenPoolSoldiersScript>();
+        chooserRemove = &MakeButton("Remove", chooser);
+        popup._removeButton = chooserRemove;
+        pool->_chooseBetweenPoolSoldiersScript = &popup;
         object.SetActive(true);
+        chooserRemove->GetObject().SetActive(true);
     }
 
     engine::Button& MakeButton(const std::string& name, Object& parent) {

@@ -276,16 +276,13 @@ TEST(PoolTakeOuts, TheChooserOpensForTwoOrMoreDistinctListedTypesInTheRowsOrder)
         {{"Crossbow 1", "Crossbow 1", "Spearman 1"},
          {"Spearman 1", "Crossbow 1"},
          true,
-         {"[Crossbow 1, Spearman 1] at Popup point"}},
+         {"Crossbow 1", "Spearman 1"}},
         {{"Crossbow 1", "Crossbow 1", ""}, {"Spearman 1", "Crossbow 1"}, true, {}},
         {{"Crossbow 1", "Swordsman 1", "Spearman 1"},
          {"Crossbow 1", "Spearman 1"},
          true,
-         {"[Crossbow 1, Spearman 1] at Popup point"}},
-        {{"Crossbow 2", "Crossbow 1", ""},
-         {"Crossbow 1", "Crossbow 2"},
-         true,
-         {"[Crossbow 2, Crossbow 1] at Popup point"}},
+         {"Crossbow 1", "Spearman 1"}},
+        {{"Crossbow 2", "Crossbow 1", ""}, {"Crossbow 1", "Crossbow 2"}, true, {"Crossbow 2", "Crossbow 1"}},
         {{"Swordsman 1", "Villager", ""}, {"Crossbow 1", "Spearman 1"}, false, {}},
     };
     for (const Case& c : cases) {
@@ -293,11 +290,16 @@ TEST(PoolTakeOuts, TheChooserOpensForTwoOrMoreDistinctListedTypesInTheRowsOrder)
         field.Fill(c.slots);
         SCOPED_TRACE(field.Slots() + " for " + PoolField::Names(field.List(c.accepted)));
         engine::Transform& point = field.world.Create("Popup point").GetTransform();
+        point.SetPosition({1.0f, 2.0f, 0.0f});
+        const engine::Vector2 closedAt = field.ChooserAt();
         const std::string before = field.Slots();
         EXPECT_EQ(field.pool->OnlyCheckIfSoldiersAreAvailable(field.List(c.accepted)), c.available);
         EXPECT_EQ(field.pool->CheckIfMoreThanOneTypeIsAvailable(field.List(c.accepted), &point, nullptr),
                   !c.opened.empty());
-        EXPECT_EQ(field.typeChoices, c.opened);
+        EXPECT_EQ(field.ChooserButtons(), c.opened);
+        const engine::Vector2 at =
+            c.opened.empty() ? closedAt : engine::Camera::Main()->WorldToScreenPoint(point.Position());
+        EXPECT_EQ(field.ChooserAt(), at) << "the popup opens at the figure's popup point";
         EXPECT_EQ(field.Slots(), before) << "nothing is taken out";
         EXPECT_EQ(field.changes, 0);
     }
@@ -308,26 +310,35 @@ TEST(PoolTakeOuts, AnOccupiedFigureIsOfferedTheNextLevelWhenTheRowHoldsASoldierO
         const char* stationed;
         std::vector<std::string> slots;
         bool withUnit;
-        std::vector<std::string> sent;
+        std::vector<std::string> offered;
+        bool popupMoved;
     };
     const Case cases[] = {
-        {"Crossbow 1", {"Spearman 1", "Crossbow 1", ""}, true, {"[Crossbow 1 -> Crossbow 2] for Tower"}},
+        {"Crossbow 1", {"Spearman 1", "Crossbow 1", ""}, true, {"Crossbow 1 -> Crossbow 2"}, true},
         // The offer goes by kind: a soldier of any level will do.
-        {"Crossbow 1", {"Crossbow 3", "", ""}, true, {"[Crossbow 1 -> Crossbow 2] for Tower"}},
-        {"Crossbow 2", {"Crossbow 1", "", ""}, false, {"[Crossbow 2 -> Crossbow 3]"}},
+        {"Crossbow 1", {"Crossbow 3", "", ""}, true, {"Crossbow 1 -> Crossbow 2"}, true},
+        // No unit standing: the popup has nothing to upgrade.
+        {"Crossbow 2", {"Crossbow 1", "", ""}, false, {}, false},
         // No soldier of the kind: the popup still hears, with no option.
-        {"Crossbow 1", {"Spearman 1", "Villager", ""}, true, {"[] for Tower"}},
+        {"Crossbow 1", {"Spearman 1", "Villager", ""}, true, {}, true},
         // The top of the chain has nothing to offer, and the popup is not asked at all.
-        {"Crossbow 3", {"Crossbow 1", "", ""}, true, {}},
+        {"Crossbow 3", {"Crossbow 1", "", ""}, true, {}, false},
     };
     for (const Case& c : cases) {
         PoolField field;
         field.Fill(c.slots);
         SCOPED_TRACE(std::string(c.stationed) + " over " + field.Slots());
         battle::BaseUnit& unit = field.world.Create("Tower").AddComponent<battle::BaseUnit>();
+        engine::Transform& point = field.world.Create("Popup point").GetTransform();
+        point.SetPosition({1.0f, 2.0f, 0.0f});
+        const engine::Vector2 closedAt = field.ChooserAt();
         field.pool->CheckWithWhatSoldierCanBeUpgradedOrReplaced(nullptr, nullptr, field.Named(c.stationed),
-                                                                nullptr, c.withUnit ? &unit : nullptr);
-        EXPECT_EQ(field.upgradeChoices, c.sent);
+                                                                &point, c.withUnit ? &unit : nullptr);
+        EXPECT_EQ(field.ChooserButtons(), c.offered);
+        if (!c.offered.empty()) {
+            EXPECT_EQ(field.chooseButtons[0]->ClickedBaseUnit(), &unit);
+        }
+        EXPECT_EQ(field.ChooserAt() != closedAt, c.popupMoved);
         EXPECT_EQ(field.changes, 0) << "an offer takes nothing out";
     }
 }

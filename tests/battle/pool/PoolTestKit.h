@@ -20,9 +20,10 @@
 #include "battle/hints/HighlightManager.h"
 #include "battle/match/FastForward.h"
 #include "battle/match/MenuManager.h"
-#include "battle/pool/PoolChooserSeam.h"
 #include "battle/pool/PoolScript.h"
 #include "battle/pool/PoolSoldier.h"
+#include "battle/popup/ChooseBetweenPoolSoldiersScript.h"
+#include "battle/popup/ChooseButtonScript.h"
 #include "battle/units/BaseUnit.h"
 #include "battle/waves/SpawnManager.h"
 #include "battledata/LevelData.h"
@@ -40,7 +41,10 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/testing/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "frontend/AudioManager.h"
@@ -172,28 +176,12 @@ public:
         roots.push_back(MakeAudio());
         roots.push_back(MakeSpawner(options));
         roots.push_back(MakeHints(options));
+        roots.push_back(MakeChooser());
         roots.push_back(MakePool(options));
         roots.push_back(MakeMenus(options));
         if (options.barracks > 0) roots.push_back(MakeBarracks(options));
         world.GetEngine().Adopt(std::move(roots));
         pool->OnNewSoldierTrained.Subscribe([this] { ++changes; });
-        battle::PoolChooserSeam::typeChoiceSent =
-            [this](const TypeList& list, battle::ActivateWithPoolFigureScript*, engine::Transform* at) {
-                typeChoices.push_back(Names(list) + (at != nullptr ? " at " + at->Name() : ""));
-            };
-        battle::PoolChooserSeam::upgradeChoiceSent =
-            [this](const std::vector<PoolScript::SoldierObjectReplaceClass>& options,
-                   battle::ActivateWithPoolFigureScript*, engine::Transform*, battle::BaseUnit* unit) {
-                std::string text;
-                for (const auto& option : options)
-                    text += (text.empty() ? "" : ", ") + option.DisableSoldierTypeObjects->DisplayName() +
-                            " -> " + option.ReplaceSoldierTypeObject->DisplayName();
-                upgradeChoices.push_back("[" + text + "]" + (unit != nullptr ? " for " + unit->Name() : ""));
-            };
-    }
-    ~PoolField() {
-        battle::PoolChooserSeam::typeChoiceSent = nullptr;
-        battle::PoolChooserSeam::upgradeChoiceSent = nullptr;
     }
     PoolField(const PoolField&) = delete;
     PoolField& operator=(const PoolField&) = delete;
@@ -216,6 +204,24 @@ public:
         for (const Type& type : list)
             out += (out.empty() ? "" : ", ") + (type ? type->DisplayName() : "<none>");
         return "[" + out + "]";
+    }
+
+    /// The choose buttons the chooser popup shows, in order: a type choice's "Crossbow 1", an upgrade's
+    /// "Crossbow 1 -> Crossbow 2" (the stationed type whose chain pays, then the type it stations).
+    [[nodiscard]] std::vector<std::string> ChooserButtons() const {
+        std::vector<std::string> out;
+        for (const battle::ChooseButtonScript* button : chooseButtons) {
+            if (!button->GetObject().ActiveSelf()) continue;
+            const std::string placed = button->SoldierObject ? button->SoldierObject->DisplayName() : "?";
+            const std::string paid =
+                button->RemoveFromPoolSoldier ? button->RemoveFromPoolSoldier->DisplayName() : "?";
+            out.push_back(paid == placed ? placed : paid + " -> " + placed);
+        }
+        return out;
+    }
+    /// Where the chooser popup stands on the screen.
+    [[nodiscard]] engine::Vector2 ChooserAt() const {
+        return chooser->GetComponent<engine::RectTransform>()->ScreenPosition();
     }
 
     /// The slots as the player sees them, in order: a type's name, "-" for a free slot.
@@ -297,12 +303,31 @@ public:
     Object* barracksParent = nullptr;
     std::vector<Barracks> barracks;
 
-    int changes = 0;                          ///< OnNewSoldierTrained, since the level woke
-    int buildingsAdded = 0;                   ///< OnAddBuildingAction, from the first wake on
-    std::vector<std::string> typeChoices;     ///< type choices the pool opened: "[A, B] at Point"
-    std::vector<std::string> upgradeChoices;  ///< upgrade choices: "[A -> B] for Unit"
+    int changes = 0;         ///< OnNewSoldierTrained, since the level woke
+    int buildingsAdded = 0;  ///< OnAddBuildingAction, from the first wake on
+    battle::ChooseBetweenPoolSoldiersScript* chooser = nullptr;
+    std::vector<battle::ChooseButtonScript*> chooseButtons;
 
 private:
+    // The chooser popup the pool opens, with three choose buttons.
+    std::unique_ptr<Object> MakeChooser() {
+        auto canvas = Object::Make("Canvas");
+        canvas->AddComponent<engine::Canvas>();
+        Object& panel = canvas->AddChild(Object::Make("Chooser"));
+        panel.AddComponent<engine::RectTransform>();
+        chooser = &panel.AddComponent<battle::ChooseBetweenPoolSoldiersScript>();
+        for (int i = 0; i < 3; ++i) {
+            Object& button = panel.AddChild(Object::Make("Choose " + std::to_string(i)));
+            button.AddComponent<engine::RectTransform>();
+            auto& control = button.AddComponent<engine::Button>();
+            auto& script = button.AddComponent<battle::ChooseButtonScript>();
+            script.ChooseBetweenPoolSoldiersScript = chooser;
+            chooser->_soldierChoosers.push_back({&control, nullptr});
+            chooseButtons.push_back(&script);
+        }
+        return canvas;
+    }
+
     static std::unique_ptr<Object> MakeCamera() {
         auto camera = Object::Make("Camera");
         camera->SetTag("MainCamera");
@@ -358,6 +383,7 @@ private:
         pool->_untrainedSoldier = types.villager;
         pool->_disabledSoldier = types.empty;
         pool->m_highlightManager = hints;
+        pool->_chooseBetweenPoolSoldiersScript = chooser;
         slider = &object->AddChild(Object::Make("Next villager")).AddComponent<engine::Slider>();
         pool->nextSpawnGraphSlider = slider;
         for (int i = 0; i < options.slots; ++i) {

@@ -6,7 +6,6 @@
 
 #include "battle/pool/PoolScript.h"
 #include "battle/pool/PoolSoldier.h"
-#include "battle/towers/IUnitFigure.h"
 #include "battle/towers/TowerScript.h"
 #include "battle/units/BaseUnit.h"
 #include "battle/waves/EnemyScript.h"
@@ -315,34 +314,17 @@ TEST(TowerSoldiers, SwitchingOffSilencesTheTowerEitherWayAndOnlyANewSoldierWakes
     }
 }
 
-// A figure as a tower sees it: records the taps on units standing on it.
-class RecordingFigure final : public battle::IUnitFigure {
-public:
-    void ClickOnExistingUnit(battle::BaseUnit& unit) override {
-        runs->push_back("figure for " + unit.Name());
-    }
-    std::shared_ptr<std::vector<std::string>> runs;
-};
-
-RecordingFigure g_figure;
-
-TEST(TowerSoldiers, ATapOpensTheUnitsOptionsThroughItsFigureThenRunsTheTapEvents) {
+// The tap on a tower stationed on a figure is tested with the figures (it opens the figure's popup).
+TEST(TowerSoldiers, ATapOnATowerNoFigurePlacedRunsItsTapEvents) {
     Battlefield field;
     TowerScript& tower = field.AddTower("Tower", {0, 0}, 2.0f, 1.0f, Sort::Closest);
     auto runs = std::make_shared<std::vector<std::string>>();
-    g_figure.runs = runs;
-    battle::IUnitFigure::SetLookup([](const battle::BaseUnit&) -> battle::IUnitFigure* { return &g_figure; });
     tower.m_liClickOnSoldierEvents.push_back(std::make_unique<towertest::RecordingEvent>(runs));
     field.world.Step(kFrame);
 
     tower.OnMouseDown();
-    EXPECT_EQ(*runs, (std::vector<std::string>{"figure for Tower", "event on Tower"}));
-
-    // Without a figure the tap events still run.
-    battle::IUnitFigure::SetLookup(nullptr);
     tower.OnMouseDown();
-    EXPECT_EQ(runs->back(), "event on Tower");
-    EXPECT_EQ(runs->size(), 3u);
+    EXPECT_EQ(*runs, (std::vector<std::string>{"event on Tower", "event on Tower"}));
 }
 
 }  // namespace
