@@ -46,14 +46,13 @@ void ChooseBetweenPoolSoldiersScript::Awake() {
 }
 
 void ChooseBetweenPoolSoldiersScript::Update() {
-    if (checkForClick && engine::Input::GetPrimaryPointer().up) {
-        // The popup's own "is anything behind the pointer" test: the colliders behind the panel (and the
+    const engine::PrimaryPointer pointer = engine::Input::GetPrimaryPointer();
+    if (checkForClick && pointer.up) {
+        // The popup's own test of what lies behind the pointer: the colliders behind the panel (and the
         // figures) keep it open.
-        if (engine::Camera* camera = engine::Camera::Main()) {
-            const engine::Vector2 pointer = engine::Input::GetPrimaryPointer().position;
-            if (engine::Engine::Get().GetService<engine::PhysicsWorld>().PointerHit(*camera, pointer) ==
-                nullptr)
-                DisableAll();
+        if (const engine::Camera* camera = engine::Camera::Main()) {
+            engine::PhysicsWorld& physics = engine::Engine::Get().GetService<engine::PhysicsWorld>();
+            if (physics.PointerHit(*camera, pointer.position) == nullptr) DisableAll();
         }
     }
 
@@ -203,12 +202,6 @@ engine::Routine ChooseBetweenPoolSoldiersScript::CheckAfterSec() {
 
 ActivateWithPoolFigureScript* ChooseBetweenPoolSoldiersScript::Figure() const noexcept {
     return _activateWithPoolFigureScript.Get();
-}
-
-bool ChooseBetweenPoolSoldiersScript::IsShowing() const noexcept {
-    if (Shown(_removeButton)) return true;
-    return std::any_of(_soldierChoosers.begin(), _soldierChoosers.end(),
-                       [](const SoldierChooser& chooser) { return Shown(chooser.ChooseButton); });
 }
 
 void ChooseBetweenPoolSoldiersScript::SetHoldFill(float fill) {

@@ -100,8 +100,6 @@ public:
 
     /// The figure the popup was last opened for; absent before the first opening or once it is gone.
     [[nodiscard]] ActivateWithPoolFigureScript* Figure() const noexcept;
-    /// Whether the popup shows anything: a choose button or the remove button.
-    [[nodiscard]] bool IsShowing() const noexcept;
 
     // Editor fields.
     /// The figure the popup was last opened for.
