@@ -1,5 +1,7 @@
 #include "battle/barracks/BaseBuilding.h"
 
+#include <algorithm>
+
 #include "VeskEngine/Localization/LocalizedTextLabel.h"
 #include "battle/hints/HighlightComponent.h"
 #include "battle/match/MenuManager.h"

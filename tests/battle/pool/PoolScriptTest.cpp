@@ -7,6 +7,7 @@
 #include "battle/units/BaseUnit.h"
 #include "engine/core/Log.h"
 #include "tests/battle/pool/PoolTestKit.h"
+#include "tests/engine/core/Allocations.h"
 
 namespace pooltest {
 namespace {
@@ -496,6 +497,27 @@ TEST(PoolService, StoppingFastForwardGoesThroughTheSwitchOnThePoolsObject) {
     field.Step();
     field.pool->StopFastForward();
     EXPECT_EQ(field.world.Problems(), "");
+}
+
+}  // namespace
+}  // namespace pooltest
+
+namespace pooltest {
+namespace {
+
+TEST(PoolService, AFrameOfTheTimerATrainingAndAPulseAllocatesNothing) {
+    PoolField field({.interval = 50.0f, .picked = {"Spearman 1"}, .barracks = 1});
+    // The null audio backend copies its list of sources every frame; that is its own matter, so the
+    // level is measured without its audio.
+    field.world.GetEngine().Destroy(field.audio->GetObject());
+    field.Fill({"Villager"});
+    field.barracks[0].building->OnMouseDown();
+    field.poolMarker->DoHighlight();
+    field.Step();
+    ASSERT_TRUE(field.poolMarker->IsPulsing());
+    ASSERT_EQ(field.barracks[0].building->trainingStatus, TrainingStatus::IN_TRAINING);
+    EXPECT_EQ(engine::testing::AllocationsOf([&] { field.Step(2); }), 0);
+    EXPECT_TRUE(field.poolMarker->IsPulsing());
 }
 
 }  // namespace
