@@ -1,6 +1,9 @@
 // The game's rows of the execution-order table: Awake, Start, Update and LateUpdate run by these
 // numbers (lower first), ties in scene order. Classes not listed have order 0.
 #include "VeskEngine/ValueSystem/GlobalSettings.h"
+#include "battle/barracks/BaseBuilding.h"
+#include "battle/figures/InputSoldierManager.h"
+#include "battle/hints/HighlightComponent.h"
 #include "battle/match/FastForward.h"
 #include "battle/waves/SpawnManager.h"
 #include "engine/core/ExecutionOrder.h"
@@ -16,9 +19,17 @@ bool RegisterGameExecutionOrder() {
     engine::ExecutionOrder::Set<frontend::AudioManager>(-500);
     // Fast forward takes the scale it restores before the start panel stops time.
     engine::ExecutionOrder::Set<battle::FastForward>(-10);
+    // Hint markers remember their scale and hide before anything can pulse them.
+    engine::ExecutionOrder::Set<battle::HighlightComponent>(-20);
+    // The tap input acts on a release after the chooser popup (order 0) judged it: a tap that opens the
+    // popup at a figure the popup's own pointer test does not see must not close it in the same frame.
+    engine::ExecutionOrder::Set<battle::InputSoldierManager>(10);
     // The spawner announces wave 0 inside its own Start; the wave display and the wave event emitter
     // (order 0) subscribe in theirs first.
     engine::ExecutionOrder::Set<battle::SpawnManager>(100);
+    // A barracks registers with the pool when it wakes and is bound to the picked soldier type the
+    // spawner's level holds: the spawner (100), the pool and the caption labels (0) are awake by then.
+    engine::ExecutionOrder::Set<battle::BaseBuilding>(110);
     return true;
 }
 

@@ -8,7 +8,7 @@
 #include "VeskEngine/Events/Utility.h"
 #include "battle/match/ITutorialComponent.h"
 #include "battle/match/MenuManager.h"
-#include "battle/pool/IPoolScript.h"
+#include "battle/pool/PoolScript.h"
 #include "battle/units/BaseUnit.h"
 #include "battle/waves/EnemyScript.h"
 #include "battle/waves/SpawnManager.h"
@@ -98,7 +98,7 @@ int GameManager::StarsFor(int starsToEarn, float healthPercentage) noexcept {
 }
 
 void GameManager::StopFastForward() {
-    if (IPoolScript* pool = IPoolScript::Instance.Get()) pool->StopFastForward();
+    if (PoolScript* pool = PoolScript::Instance.Get()) pool->StopFastForward();
 }
 
 void GameManager::GameWon() {

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "battle/pool/IPoolScript.h"
+#include "battle/pool/PoolScript.h"
+#include "battle/popup/ChooseBetweenPoolSoldiersScript.h"
 #include "battle/waves/SpawnManager.h"
 #include "battledata/LevelData.h"
 #include "engine/content/Reflect.h"
@@ -142,7 +143,10 @@ void MenuManager::SetupMenuType(GameStateEnum gameStateType, int _starsCount) {
         }
 
     if (_uiText) _uiText->UpdateLocalizedText(StateName(state));
-    if (IPoolScript* pool = IPoolScript::Instance.Get()) pool->CloseChooserPopup();
+    // The chooser popup closes under the menu.
+    if (PoolScript* pool = PoolScript::Instance.Get())
+        if (ChooseBetweenPoolSoldiersScript* popup = pool->ChooseBetweenPoolSoldiersScript().Get())
+            popup->DisableAll();
 
     frontend::AudioManager* audio = Audio();
     switch (state) {

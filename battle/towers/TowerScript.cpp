@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "VeskEngine/Events/Utility.h"
+#include "battle/figures/ActivateWithPoolFigureScript.h"
 #include "battle/match/IEnemyRegistry.h"
-#include "battle/pool/IPoolScript.h"
+#include "battle/pool/PoolScript.h"
 #include "battle/pool/PoolSoldier.h"
-#include "battle/towers/IUnitFigure.h"
 #include "battle/units/BaseUnit.h"
 #include "battle/waves/EnemyScript.h"
 #include "battle/waves/LookAtTarget.h"
@@ -193,8 +193,10 @@ engine::Routine TowerScript::OnReloadAmmonition() {
 }
 
 void TowerScript::OnMouseDown() {
+    // The figure the unit was stationed on opens the unit's options; a tower no figure placed has none.
     if (_baseUnit)
-        if (IUnitFigure* figure = IUnitFigure::Of(*_baseUnit)) figure->ClickOnExistingUnit(*_baseUnit);
+        if (ActivateWithPoolFigureScript* figure = _baseUnit->ActivateWithPoolFigureScript().Get())
+            figure->ClickOnExistingUnit(_baseUnit.Get());
     VeskEngine::Events::Utility::Emit(&GetTransform(), m_liClickOnSoldierEvents);
 }
 
@@ -226,8 +228,8 @@ void TowerScript::DisableInteraction(bool enable) {
     towerIsDisabled = !enable;
     towerIsActive = false;
     if (!towerPoolSoldier) return;
-    if (IPoolScript* pool = IPoolScript::Instance.Get())
-        pool->ShowDisabledSoldier(*towerPoolSoldier);
+    if (PoolScript* pool = PoolScript::Instance.Get())
+        towerPoolSoldier->EnableThisSoldierType(pool->DisabledSoldier(), true);
     else
         engine::Log::Warning("TowerScript/DisableInteraction: no soldier pool to show the empty soldier",
                              this);

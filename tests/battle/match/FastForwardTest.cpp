@@ -154,7 +154,7 @@ TEST(FastForwardSpeed, TheEndOfAMatchRestoresNormalSpeedWhicheverStartsFirst) {
                 level.match->GameLost();
             else
                 level.spawner->GameWonAction.Raise();
-            EXPECT_EQ(level.pool->stops, 1);
+            EXPECT_FALSE(level.fastForward->isFastForwarding) << "the pool switched fast forward off";
             EXPECT_EQ(Scale(), 1.0f) << "the game runs on behind the end panel";
             world.RunFor(1.0, kFrame);
             EXPECT_EQ(Scale(), 1.0f);

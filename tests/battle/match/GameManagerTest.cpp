@@ -73,7 +73,7 @@ TEST(MatchWin, TheLastKillSavesTheResultOpensTheWinPanelAndRunsTheWinEventsWithT
     level.SetGateHealth(64);
     wavetest::Kill(*level.match->AllEnemies.front());
 
-    EXPECT_EQ(level.pool->stops, 1);
+    EXPECT_FALSE(level.fastForward->isFastForwarding);
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f) << "fast forward went off and restored its scale";
     EXPECT_EQ(Results(world.Prefs()), (std::vector<std::string>{"isFinished3HARD=1", "startsCount3HARD=2"}))
         << "saved under the scene's build index and the mode's name";
@@ -102,6 +102,7 @@ TEST(MatchEnd, AMatchEndsOnce) {
         level.match->GameLost();
         EXPECT_EQ(level.Title(), "GAME_OVER");
         EXPECT_EQ(level.Buttons(), "restart map");
+        level.fastForward->OnToggleValueChanged(true);  // the player speeds up behind the panel
 
         wavetest::Kill(*level.match->AllEnemies.front());  // the towers go on killing behind the panel
         EXPECT_EQ(Results(world.Prefs()), std::vector<std::string>{}) << "a lost level is never saved";
@@ -109,7 +110,7 @@ TEST(MatchEnd, AMatchEndsOnce) {
         EXPECT_EQ(level.Buttons(), "restart map");
         EXPECT_TRUE(level.StarsShown().empty());
         EXPECT_TRUE(level.winEvents->empty());
-        EXPECT_EQ(level.pool->stops, 1);
+        EXPECT_TRUE(level.fastForward->isFastForwarding) << "the ended match switches nothing off again";
     }
     {
         SCOPED_TRACE("a win, then a loss event");
@@ -117,6 +118,7 @@ TEST(MatchEnd, AMatchEndsOnce) {
         Level level(world, StartingAtOnce());
         world.Step(kFrame);
         level.spawner->GameWonAction.Raise();
+        level.fastForward->OnToggleValueChanged(true);
         level.match->GameLost();
         level.spawner->GameWonAction.Raise();
         EXPECT_EQ(Results(world.Prefs()),
@@ -125,7 +127,7 @@ TEST(MatchEnd, AMatchEndsOnce) {
         EXPECT_EQ(level.Buttons(), "map");
         EXPECT_EQ(level.StarsShown(), std::vector<int>{3});
         EXPECT_EQ(level.winEvents->size(), 1u);
-        EXPECT_EQ(level.pool->stops, 1);
+        EXPECT_TRUE(level.fastForward->isFastForwarding) << "the ended match switches nothing off again";
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // A level built in code for the match, menu and speed tests: the match controller with its main base,
-// the spawner on one lane, the menu with its panels and buttons, the soldier pool's stand-in carrying
+// the spawner on one lane, the menu with its panels and buttons, the soldier pool (no slots) carrying
 // the fast-forward switch, the audio service and the wallet, in a scene of build index 3.
 
 #include <gtest/gtest.h>
@@ -17,7 +17,8 @@
 #include "battle/match/GameManager.h"
 #include "battle/match/ITutorialComponent.h"
 #include "battle/match/MenuManager.h"
-#include "battle/pool/IPoolScript.h"
+#include "battle/pool/PoolScript.h"
+#include "battle/popup/ChooseBetweenPoolSoldiersScript.h"
 #include "battle/units/BaseUnit.h"
 #include "battle/waves/SpawnManager.h"
 #include "battledata/LevelData.h"
@@ -45,22 +46,6 @@ using battle::MenuManager;
 using engine::Object;
 using engine::Ref;
 using State = battle::MenuManager::GameStateEnum;
-
-/// Stands in for the soldier pool: switches fast forward off through the FastForward on its own object,
-/// as the pool does, and counts how often the chooser popup was closed.
-class RecordingPool final : public engine::Component, public battle::IPoolScript {
-public:
-    void Awake() override { IPoolScript::Instance.Set(*this); }
-    void StopFastForward() override {
-        ++stops;
-        if (auto* fastForward = GetComponent<FastForward>()) fastForward->OnToggleValueChanged(false);
-    }
-    void CloseChooserPopup() override { ++popupCloses; }
-    void ShowDisabledSoldier(battle::PoolSoldier& /*slot*/) override {}
-
-    int stops = 0;
-    int popupCloses = 0;
-};
 
 /// Stands in for the running tutorial: a row of steps, each with its text asset (or none).
 class StepTutorial final : public engine::Component, public battle::ITutorialComponent {
@@ -198,11 +183,16 @@ public:
     std::shared_ptr<battle::LevelData> level = std::make_shared<battle::LevelData>();
     std::shared_ptr<battle::LevelModeData> mode;
     std::shared_ptr<std::vector<std::string>> winEvents = std::make_shared<std::vector<std::string>>();
+    /// How often the menus asked the pool to close the soldier chooser.
+    /// Whether the pool's chooser popup still shows its remove button (it shows from the level's start,
+    /// as if a figure had opened it).
+    [[nodiscard]] bool ChooserShown() const { return chooserRemove->GetObject().ActiveSelf(); }
 
     battle::PointScript* wallet = nullptr;
     battle::LaneScript* lane = nullptr;
     frontend::AudioManager* audio = nullptr;
-    RecordingPool* pool = nullptr;
+    battle::PoolScript* pool = nullptr;
+    engine::Button* chooserRemove = nullptr;
     FastForward* fastForward = nullptr;
     MenuManager* menu = nullptr;
     Object* menuPanel = nullptr;
@@ -243,8 +233,20 @@ private:
 
     void MakePool() {
         Object& object = m_world.Create("Pool");
-        pool = &object.AddComponent<RecordingPool>();
+        object.SetActive(false);  // the pool wakes with its types
+        pool = &object.AddComponent<battle::PoolScript>();
+        pool->_untrainedSoldier = std::make_shared<battle::SoldierTypeObject>(
+            battle::SoldierTypeObject::Values{.SoldierType = battle::SoldierType::Untrained});
+        pool->_disabledSoldier = std::make_shared<battle::SoldierTypeObject>(
+            battle::SoldierTypeObject::Values{.SoldierType = battle::SoldierType::Disabled});
         fastForward = &object.AddComponent<FastForward>();
+        Object& chooser = m_world.GetEngine().CreateObject("Chooser", &object.GetTransform());
+        auto& popup = chooser.AddComponent<battle::ChooseBetweenPoolSoldiersScript>();
+        chooserRemove = &MakeButton("Remove", chooser);
+        popup._removeButton = chooserRemove;
+        pool->_chooseBetweenPoolSoldiersScript = &popup;
+        object.SetActive(true);
+        chooserRemove->GetObject().SetActive(true);
     }
 
     engine::Button& MakeButton(const std::string& name, Object& parent) {

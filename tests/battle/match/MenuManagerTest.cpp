@@ -94,7 +94,7 @@ TEST_F(LevelMenu, EscapePausesAndResumesWithTheMusic) {
     EXPECT_TRUE(level.PanelShown());
     EXPECT_EQ(level.Title(), "PAUSE_GAME");
     EXPECT_EQ(level.Buttons(), "resume restart map");
-    EXPECT_EQ(level.pool->popupCloses, 1) << "the soldier chooser closes under the menu";
+    EXPECT_FALSE(level.ChooserShown()) << "the soldier chooser closes under the menu";
     world.RunFor(2.0, kFrame);  // the music fades out on real time
     EXPECT_FALSE(level.audio->_mainMusicAudioSource->IsPlaying() ||
                  level.audio->_mainMusicAudioSourceForFading->IsPlaying());
@@ -190,7 +190,7 @@ TEST_F(LevelMenu, PauseGameAndLeavePauseTouchOnlyTimeAndTheFlag) {
     EXPECT_FALSE(level.menu->IsPaused());
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
     EXPECT_FALSE(level.PanelShown());
-    EXPECT_EQ(level.pool->popupCloses, 0);
+    EXPECT_TRUE(level.ChooserShown());
 }
 
 TEST_F(LevelMenu, RestartReloadsTheLevelsSceneAtScaleOne) {

@@ -4,9 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/pool/IPoolScript.h"
+#include "battle/pool/PoolScript.h"
 #include "battle/pool/PoolSoldier.h"
-#include "battle/towers/IUnitFigure.h"
 #include "battle/towers/TowerScript.h"
 #include "battle/units/BaseUnit.h"
 #include "battle/waves/EnemyScript.h"
@@ -16,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/SpriteRenderer.h"
 #include "tests/battle/towers/TowerTestKit.h"
 #include "tests/battle/waves/WaveTestKit.h"
 
@@ -272,16 +272,6 @@ TEST(TowerSoldiers, AStationedTypeArmsTheTowerAndATypeWithoutABulletIsRefused) {
     EXPECT_EQ(tower.m_fAmmonitionReloadTimeSec, 7);
 }
 
-// The pool as a tower sees it: records the slots it was asked to show empty.
-class RecordingPool final : public engine::Component, public battle::IPoolScript {
-public:
-    void Awake() override { IPoolScript::Instance.Set(*this); }
-    void StopFastForward() override {}
-    void CloseChooserPopup() override {}
-    void ShowDisabledSoldier(battle::PoolSoldier& slot) override { shown.push_back(slot.Name()); }
-    std::vector<std::string> shown;
-};
-
 TEST(TowerSoldiers, SwitchingOffSilencesTheTowerEitherWayAndOnlyANewSoldierWakesAnEnabledOne) {
     struct Case {
         bool enable;
@@ -291,9 +281,18 @@ TEST(TowerSoldiers, SwitchingOffSilencesTheTowerEitherWayAndOnlyANewSoldierWakes
     for (const Case c : {Case{true, false, true}, Case{false, true, false}}) {
         SCOPED_TRACE(c.enable ? "DisableInteraction(true)" : "DisableInteraction(false)");
         Battlefield field;
-        auto& pool = field.world.Create("Pool").AddComponent<RecordingPool>();
+        engine::Object& poolObject = field.world.Create("Pool");
+        poolObject.SetActive(false);  // the pool wakes with its types
+        auto& pool = poolObject.AddComponent<battle::PoolScript>();
+        pool._untrainedSoldier = std::make_shared<battle::SoldierTypeObject>(
+            battle::SoldierTypeObject::Values{.SoldierType = battle::SoldierType::Untrained});
+        pool._disabledSoldier = std::make_shared<battle::SoldierTypeObject>(
+            battle::SoldierTypeObject::Values{.SoldierType = battle::SoldierType::Disabled});
+        poolObject.SetActive(true);
         TowerScript& tower = field.AddTower("Tower", {0, 0}, 2.0f, 0.25f, Sort::Closest);
-        tower.towerPoolSoldier = &field.world.Create("Slot").AddComponent<battle::PoolSoldier>();
+        auto& picture = field.world.Create("Slot").AddComponent<battle::PoolSoldier>();
+        picture._activatedImage = &picture.GetObject().AddComponent<engine::SpriteRenderer>();
+        tower.towerPoolSoldier = &picture;
         field.AddEnemy("Raider", {1, 0}, 1000);
         field.world.Step(kFrame);
         ASSERT_EQ(field.Bullets().size(), 1u);
@@ -301,7 +300,8 @@ TEST(TowerSoldiers, SwitchingOffSilencesTheTowerEitherWayAndOnlyANewSoldierWakes
         tower.DisableInteraction(c.enable);
         EXPECT_EQ(tower.towerIsDisabled, c.disabledAfter);
         EXPECT_FALSE(tower.towerIsActive);
-        EXPECT_EQ(pool.shown, std::vector<std::string>{"Slot"});
+        EXPECT_EQ(picture.ActiveSoldier(), pool.DisabledSoldier()) << "the tower shows the empty soldier";
+        EXPECT_TRUE(picture._activatedImage->IsEnabled()) << "with its full picture";
         field.world.RunFor(2.0, kFrame);
         EXPECT_EQ(field.Bullets().size(), 1u);
 
@@ -314,34 +314,17 @@ TEST(TowerSoldiers, SwitchingOffSilencesTheTowerEitherWayAndOnlyANewSoldierWakes
     }
 }
 
-// A figure as a tower sees it: records the taps on units standing on it.
-class RecordingFigure final : public battle::IUnitFigure {
-public:
-    void ClickOnExistingUnit(battle::BaseUnit& unit) override {
-        runs->push_back("figure for " + unit.Name());
-    }
-    std::shared_ptr<std::vector<std::string>> runs;
-};
-
-RecordingFigure g_figure;
-
-TEST(TowerSoldiers, ATapOpensTheUnitsOptionsThroughItsFigureThenRunsTheTapEvents) {
+// The tap on a tower stationed on a figure is tested with the figures (it opens the figure's popup).
+TEST(TowerSoldiers, ATapOnATowerNoFigurePlacedRunsItsTapEvents) {
     Battlefield field;
     TowerScript& tower = field.AddTower("Tower", {0, 0}, 2.0f, 1.0f, Sort::Closest);
     auto runs = std::make_shared<std::vector<std::string>>();
-    g_figure.runs = runs;
-    battle::IUnitFigure::SetLookup([](const battle::BaseUnit&) -> battle::IUnitFigure* { return &g_figure; });
     tower.m_liClickOnSoldierEvents.push_back(std::make_unique<towertest::RecordingEvent>(runs));
     field.world.Step(kFrame);
 
     tower.OnMouseDown();
-    EXPECT_EQ(*runs, (std::vector<std::string>{"figure for Tower", "event on Tower"}));
-
-    // Without a figure the tap events still run.
-    battle::IUnitFigure::SetLookup(nullptr);
     tower.OnMouseDown();
-    EXPECT_EQ(runs->back(), "event on Tower");
-    EXPECT_EQ(runs->size(), 3u);
+    EXPECT_EQ(*runs, (std::vector<std::string>{"event on Tower", "event on Tower"}));
 }
 
 }  // namespace
