@@ -6,16 +6,23 @@
 #include "battle/pool/PoolScript.h"
 #include "battle/popup/ChooseBetweenPoolSoldiersScript.h"
 #include "engine/content/Reflect.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/UiPointer.h"
 
 namespace battle {
 
 void InputSoldierManager::Update() {
     const engine::PrimaryPointer pointer = engine::Input::GetPrimaryPointer();
     if (!pointer.up) return;
+    // A release on a button (the popup's own, the HUD's) is that button's: the figure under it is not
+    // tapped as well, or choosing a soldier would at once reopen the popup of the figure just stationed.
+    if (const auto* ui = engine::Engine::Get().FindService<engine::UiPointer>();
+        ui != nullptr && ui->IsPointerOverUI())
+        return;
     const engine::Camera* camera = engine::Camera::Main();
     if (camera == nullptr) return;  // no view of the field, no point on it
 

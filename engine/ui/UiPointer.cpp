@@ -23,6 +23,10 @@ struct UiPointer::Shared {
     const UiPointer* owner = nullptr;
     bool pressTakenThisFrame = false;  // a press this frame went to UI (which may have closed since)
     int pressPointerId = -1;
+    // A release this frame ended a press the UI took: it is the UI's too, even when its handlers closed
+    // the element it landed on.
+    bool releaseTakenThisFrame = false;
+    int releasePointerId = -1;
 };
 
 namespace {
@@ -107,7 +111,10 @@ void UiPointer::OnPhase(FramePhase phase) {
         m_frameHit.valid = false;
         m_frameHit.hit = nullptr;
     }
-    if (phase == FramePhase::EndOfFrame) m_shared->pressTakenThisFrame = false;
+    if (phase == FramePhase::EndOfFrame) {
+        m_shared->pressTakenThisFrame = false;
+        m_shared->releaseTakenThisFrame = false;
+    }
 }
 
 // One object and its subtree, for the canvas whose sorting order and scale are given. A nested canvas is
@@ -196,12 +203,13 @@ Object* UiPointer::PrimaryHit() const {
 }
 
 bool UiPointer::IsPointerOverUI() const {
-    if (m_shared->pressTakenThisFrame) return true;
+    if (m_shared->pressTakenThisFrame || m_shared->releaseTakenThisFrame) return true;
     return PrimaryHit() != nullptr;
 }
 
 bool UiPointer::IsPointerOverUI(int pointerId) const {
     if (m_shared->pressTakenThisFrame && m_shared->pressPointerId == pointerId) return true;
+    if (m_shared->releaseTakenThisFrame && m_shared->releasePointerId == pointerId) return true;
     if (pointerId == -1) {
         if (!Input::MousePresent()) return false;
         if (Input::TouchCount() == 0) return PrimaryHit() != nullptr;
@@ -238,6 +246,11 @@ void UiPointer::Dispatch() {
         const Ref<Object> clickTarget = m_clickTarget;
         const Ref<Object> dragTarget = m_dragTarget;
         const bool dragged = m_dragging;
+        if (m_pressOnUi) {
+            m_shared->releaseTakenThisFrame = true;
+            m_shared->releasePointerId = m_pressPointerId;
+        }
+        m_pressOnUi = false;
         m_pressing = false;
         m_dragging = false;
         m_hit = nullptr;
@@ -273,6 +286,7 @@ void UiPointer::Dispatch() {
         m_lastPosition = p.position;
         m_pressPointerId = p.id;
         m_hit = Ref<Object>(hit);
+        m_pressOnUi = hit != nullptr;
         m_pressTarget = Ref<Object>(TargetOf(hit, PointerEventKind::Down));
         m_clickTarget = Ref<Object>(TargetOf(hit, PointerEventKind::Click));
         m_dragTarget = Ref<Object>(TargetOf(hit, PointerEventKind::BeginDrag));

@@ -64,7 +64,8 @@ public:
     /// Dispatches this frame's pointer in FramePhase::Input; forgets this frame's press at its end.
     void OnPhase(FramePhase phase) override;
 
-    /// Whether the pointer is over an element that takes pointer input, or a press this frame went to one.
+    /// Whether the pointer is over an element that takes pointer input, or a press this frame went to one, or
+    /// a release this frame ended a press that went to one (its handlers may have closed the element).
     [[nodiscard]] bool IsPointerOverUI() const;
     /// The same for one pointer: -1 the mouse, else the touch with that finger id (false when absent).
     [[nodiscard]] bool IsPointerOverUI(int pointerId) const;
@@ -111,6 +112,7 @@ private:
 
     std::shared_ptr<Shared> m_shared;
     Ref<Object> m_hit;          // the element hit by the press
+    bool m_pressOnUi = false;   // the held press went to an element
     Ref<Object> m_pressTarget;  // got OnPointerDown, gets OnPointerUp
     Ref<Object> m_clickTarget;  // gets OnPointerClick on a release over the same target
     Ref<Object> m_dragTarget;   // gets the drag events

@@ -154,6 +154,23 @@ TEST(FigureTap, OneWaitingListedTypeStationsAtOnceAndTwoOpenTheChooserInSlotOrde
     EXPECT_EQ(field.popup->Figure(), &figure);
 }
 
+TEST(FigureTap, AClickOnAPopupButtonLyingOverTheFigureIsNotAlsoATapOnTheFigure) {
+    Field field;
+    FigureOptions wide;
+    wide.radius = 50.0f;  // the figure covers the whole screen, the popup's buttons included
+    auto& figure = field.AddFigure("Figure", {0, 0, 0}, {field.types.xbow1, field.types.spear}, wide);
+    field.world.Step(kFrame);
+    field.PutInSlot(0, field.types.spear);
+    field.PutInSlot(1, field.types.xbow1);
+    field.Tap({0, 0, 0});
+    ASSERT_EQ(field.ChooseButtons(), "0:Spearman 1:Crossbow L1");
+
+    field.Click(*field.chooseButtons[1]);
+    EXPECT_EQ(Field::ChildUnits(figure), Names{"Crossbow L1"});
+    EXPECT_EQ(field.ChooseButtons(), "") << "the choice closed the popup";
+    EXPECT_FALSE(field.RemoveShown()) << "and the release on the button did not reopen it at the figure";
+}
+
 TEST(FigureTap, AReplacingFigureTakesTheListedSoldierAndStationsItsReplacement) {
     Field field;
     auto& figure = field.AddFigure("Figure", {0, 0, 0}, {field.types.spear});

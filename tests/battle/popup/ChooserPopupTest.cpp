@@ -82,8 +82,8 @@ TEST_F(Popup, ATypeChoiceStationsTheChosenTypeAndTakesItsSoldier) {
     EXPECT_EQ(field.Slots(), (Names{"Crossbow L1", "Empty slot", "Empty slot", "Empty slot"}));
     EXPECT_EQ(Field::ChildUnits(*g), Names{"Spearman"});
     EXPECT_EQ(field.ChooseButtons(), "");
-    // The click closes the popup; its release, over no figure, closes it once more.
-    EXPECT_EQ(field.Sounds(), (Names{"HIDE", "HIDE"}));
+    // The click closes the popup; its release is the button's, so the tap input does not close it again.
+    EXPECT_EQ(field.Sounds(), Names{"HIDE"});
 }
 
 TEST_F(Popup, MoreTypesThanButtonsGetNoButtonAndATypeWithoutATemplateKeepsItsSoldier) {
