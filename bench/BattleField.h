@@ -1,14 +1,17 @@
 #pragma once
 
 // The shipped first level as a benchmark field: its scene, its rules and its services, with a steady
-// stream of enemies held at a fixed number and as many towers as asked for along the two lanes. The
-// level's own spawner is taken out and the keep and gates cannot fall, so the match never ends while
-// it is measured.
+// stream of enemies held at a fixed number and, as asked, copies of its first tower along the two lanes,
+// copies of an empty tower figure spread over the field, and a soldier stationed on every figure that has
+// none, the way a tap stations one. The level's own spawner is taken out and the keep and gates cannot
+// fall, so the match never ends while it is measured.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "battle/figures/ActivateWithPoolFigureScript.h"
 #include "battle/match/IEnemyRegistry.h"
 #include "battle/match/MenuManager.h"
 #include "battle/units/BaseUnit.h"
@@ -106,10 +109,26 @@ private:
     std::size_t m_nextTemplate = 0;
 };
 
+/// What a field holds besides the shipped level.
+struct FieldOptions {
+    /// Enemies kept walking the lanes.
+    int enemies = 0;
+    /// Towers in all: the level's two stationed ones and copies of the first beside the lanes.
+    int towers = 2;
+    /// Figures in all: the level's own and copies of its empty hill tower figure on free ground.
+    int figures = 0;
+    /// Every figure without a soldier gets the first type it accepts.
+    bool stationEveryFigure = false;
+};
+
 /// The first level, started, with `towers` towers and `enemies` enemies on the field.
 class BattleField {
 public:
-    BattleField(int enemies, int towers) {
+    BattleField(int enemies, int towers) : BattleField(FieldOptions{.enemies = enemies, .towers = towers}) {}
+
+    explicit BattleField(const FieldOptions& options) {
+        const int enemies = options.enemies;
+        const int towers = options.towers;
         if (!world.OpenContent(engine::testing::World::ShippedContent(), error) || !world.LoadScene(1, error))
             return;
         engine::Engine& engine = world.GetEngine();
@@ -133,9 +152,18 @@ public:
             }
             stream.templates.emplace_back(found.value);
         }
+        AddFigures(scene, options.figures);
         world.Step();
         battle::MenuManager::Instance->Resume();
+        // Figures that start broken are emptied in their first frame; stationing comes after it.
+        if (options.stationEveryFigure) StationEveryFigure(engine);
+        world.Step();
         ready = true;
+    }
+
+    /// The level's figures (the copies included), in scene order.
+    [[nodiscard]] std::vector<battle::ActivateWithPoolFigureScript*> Figures() {
+        return world.GetEngine().FindObjectsOfType<battle::ActivateWithPoolFigureScript>();
     }
 
     /// Enemies alive now.
@@ -154,6 +182,37 @@ public:
     bool ready = false;
 
 private:
+    // Copies of the level's empty hill tower figure on a grid over the field, clear of every other figure
+    // (so that a point on one reaches it alone), of the barracks and keep on the left and of the HUD.
+    static void AddFigures(engine::Scene& scene, int figures) {
+        engine::Object* original = scene.Find("Defence/Hill Tower");
+        if (original == nullptr) return;
+        std::vector<engine::Vector3> taken;
+        for (const auto& child : scene.Find("Defence")->Children())
+            taken.push_back(child->GetTransform().Position());
+        int missing = figures - static_cast<int>(taken.size());
+        for (float y = 4.4f; y > -3.5f && missing > 0; y -= 1.3f)
+            for (float x = -6.2f; x < 9.6f && missing > 0; x += 1.3f) {
+                const engine::Vector3 at{x, y, 0.0f};
+                const bool clear = std::none_of(taken.begin(), taken.end(), [&at](const engine::Vector3& p) {
+                    return engine::Vector3::Distance(p, at) < 1.3f;
+                });
+                if (!clear) continue;
+                engine::Object& copy = engine::Instantiate(*original);
+                copy.GetTransform().SetPosition(at);
+                taken.push_back(at);
+                --missing;
+            }
+    }
+
+    // Stations on every empty figure the first type it accepts, as a tap with that soldier waiting does.
+    void StationEveryFigure(engine::Engine& engine) {
+        for (battle::ActivateWithPoolFigureScript* figure :
+             engine.FindObjectsOfType<battle::ActivateWithPoolFigureScript>())
+            if (!figure->TowerIsEquipped() && !figure->_soldierTypeObjectList.empty())
+                figure->AssignSoldier(figure->_soldierTypeObjectList.front());
+    }
+
     // Copies of the level's first tower, beside the lanes on both sides, spread from spawn to gate.
     static void AddTowers(engine::Scene& scene, int towers) {
         engine::Object* original = scene.Find("Defence/Ford Tower");

@@ -21,12 +21,12 @@ grep -qx "gatewatch: the level started at 0.0166667 s (frame 1)" "$dir/alone.err
     fail "without a script the level did not start at once" "$dir/alone.err"
 
 cat >"$dir/start.json" <<'EOF'
-[{"at": 0.5, "press": {"object": "Barracks/Crossbow Barracks"}},
+[{"at": 0.5, "press": {"object": "Barracks/Ballista Barracks"}},
  {"at": 1, "click": {"object": "Canvas/Start Panel/Start"}}]
 EOF
 "$game" --headless --prefs "$dir/prefs" --seconds 2 --input "$dir/start.json" 2>"$dir/scripted.err" ||
     fail "the scripted run failed" "$dir/scripted.err"
-grep -q "^error: --input $dir/start.json: /0 at 0.5 s, frame 30: no object \"Barracks/Crossbow Barracks\" in the active scene (level-1); the press is skipped$" "$dir/scripted.err" ||
+grep -q "^error: --input $dir/start.json: /0 at 0.5 s, frame 30: no object \"Barracks/Ballista Barracks\" in the active scene (level-1); the press is skipped$" "$dir/scripted.err" ||
     fail "the missing object was not named" "$dir/scripted.err"
 grep -q "^gatewatch: --input $dir/start.json: /1 at 1 s, frame 60: click pressed on Canvas/Start Panel/Start at " "$dir/scripted.err" ||
     fail "the click on Start was not pressed in frame 60" "$dir/scripted.err"

@@ -1,7 +1,7 @@
 // Plays the shipped first level headless as a player would: the start panel holds it still until the
-// start button is pressed; the shipped defence (towers and swordsmen on their posts, two gates, the keep)
-// then holds to the win, scored from the keep's health and saved; without the defence the keep falls and
-// the loss panel shows with nothing saved. Pause, Escape and fast forward drive the time scale.
+// start button is pressed; the shipped defence (towers and swordsmen stationed on their figures, two gates,
+// the keep) then holds to the win, scored from the keep's health and saved; without the defence the keep
+// falls and the loss panel shows with nothing saved. Pause, Escape and fast forward drive the time scale.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -38,8 +38,9 @@ constexpr double kFrame = 0.0625;  // sums of sixteenths are exact
 constexpr double kTimeLimit = 300.0;
 constexpr const char* kFinishedKey = "isFinished1NORMAL";
 constexpr const char* kStarsKey = "startsCount1NORMAL";
-constexpr const char* kDefence[] = {"Defence/Ford Tower", "Defence/Field Tower", "Defence/North Swordsman",
-                                    "Defence/South Swordsman"};
+// The figures that hold the level's defence from the start.
+constexpr const char* kDefence[] = {"Defence/Ford Tower", "Defence/Field Tower", "Defence/North Post",
+                                    "Defence/South Post"};
 
 /// The shipped level, loaded and waiting behind its start panel.
 class Match {

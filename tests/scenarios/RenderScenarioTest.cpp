@@ -118,7 +118,7 @@ TEST_F(RenderedLevel, TheFieldIsDrawnUnderTheStartPanelAndAClickOnStartLiftsIt) 
     ASSERT_LT(panel.a, 1.0f) << "the start panel lets the field show through";
 
     // A tower, the keep and a swordsman in their own colours, dimmed by the panel laid over the whole screen.
-    for (const char* path : {"Defence/Field Tower", "Keep", "Defence/North Swordsman"})
+    for (const char* path : {"Defence/Field Tower/Crossbow Tower", "Keep", "Defence/North Post/Swordsman"})
         ExpectColour(PixelAt(InsideSprite(path)), Over(panel, SpriteColour(path)),
                      std::string(path) + " under the panel");
     const Color grass = engine::Camera::Main()->backgroundColor;
@@ -149,7 +149,7 @@ TEST_F(RenderedLevel, TheFieldIsDrawnUnderTheStartPanelAndAClickOnStartLiftsIt) 
     EXPECT_FALSE(Find("Canvas/Start Panel").ActiveInHierarchy()) << "the click reached the start button";
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
     world.Step();
-    for (const char* path : {"Defence/Field Tower", "Keep"})
+    for (const char* path : {"Defence/Field Tower/Crossbow Tower", "Keep"})
         ExpectColour(PixelAt(InsideSprite(path)), SpriteColour(path),
                      std::string(path) + " with the panel gone");
 }

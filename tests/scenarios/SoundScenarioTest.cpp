@@ -47,7 +47,8 @@ using VeskValueSystem::GlobalSettings;
 constexpr double kFrame = 0.0625;  // sums of sixteenths are exact
 constexpr double kTimeLimit = 300.0;
 constexpr float kMusicVolume = 0.6f;  // both music sources in the shipped scenes
-constexpr const char* kDefence[] = {"Ford Tower", "Field Tower", "North Swordsman", "South Swordsman"};
+// The units of the defence stationed on the level's figures from the start.
+constexpr const char* kDefence[] = {"Crossbow Tower", "Swordsman"};
 
 /// Every clip field of the service, by its name in content, found through the service's own field list
 /// so that a list added to the service later is checked as well.
