@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/engine/core/Allocations.h"
 #include "tests/frontend/CameraRig.h"
 
 namespace frontend::testing {
@@ -196,6 +197,37 @@ TEST(CameraPan, BlockedMovementNeitherPansNorPlaces) {
     rig.world.PointerMove({700, 500});
     rig.world.Step(0.1);
     EXPECT_TRUE(At(rig, 0, 0)) << "a drag that went on while blocked did not begin";
+}
+
+// The controls run in every frame of the map and of each level.
+TEST(CameraPan, AFrameOfPanningOrShakingAllocatesNothing) {
+    CameraRig rig;
+    engine::Object& canvas = rig.world.Create("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    rig.world.Step();
+    rig.Shake(MakeShake(10.0f));
+    auto frame = [&] { rig.world.Step(); };
+
+    rig.world.PointerDown({1000, 500});
+    rig.world.Step();
+    for (int i = 1; i <= 3; ++i) {
+        rig.world.PointerMove({1000.0f - 30.0f * static_cast<float>(i), 500});
+        const float before = rig.controls->basePosition.x;
+        EXPECT_EQ(engine::testing::AllocationsOf(frame), 0) << "a mouse drag, frame " << i;
+        EXPECT_GT(rig.controls->basePosition.x, before) << "the frame did pan";
+    }
+    rig.world.PointerUp({900, 500});
+    rig.world.Step();
+
+    rig.controls->m_bForceMobileMovement = true;
+    CameraRig::Finger({960, 540}, TouchPhase::Began);
+    rig.world.Step();
+    for (int i = 1; i <= 3; ++i) {
+        CameraRig::Finger({960.0f + 30.0f * static_cast<float>(i), 540}, TouchPhase::Moved);
+        const float before = rig.controls->basePosition.x;
+        EXPECT_EQ(engine::testing::AllocationsOf(frame), 0) << "a finger moving the map, frame " << i;
+        EXPECT_LT(rig.controls->basePosition.x, before) << "the frame did pan";
+    }
 }
 
 TEST(CameraControlsRole, TheFirstControlsKeepTheRoleAndEveryCopyTagsItsCamera) {
