@@ -8,6 +8,7 @@
 #include "battle/waves/SpawnManager.h"
 #include "engine/core/ExecutionOrder.h"
 #include "frontend/AudioManager.h"
+#include "frontend/CameraControls.h"
 
 namespace gatewatch {
 namespace {
@@ -17,6 +18,9 @@ bool RegisterGameExecutionOrder() {
     engine::ExecutionOrder::Set<VeskValueSystem::GlobalSettings>(-1000);
     // The audio service takes its Instance before the map, the menus and anything asking for sound.
     engine::ExecutionOrder::Set<frontend::AudioManager>(-500);
+    // The camera controls take their Instance before the level map, which places the camera while it
+    // wakes.
+    engine::ExecutionOrder::Set<frontend::CameraControls>(-400);
     // Fast forward takes the scale it restores before the start panel stops time.
     engine::ExecutionOrder::Set<battle::FastForward>(-10);
     // Hint markers remember their scale and hide before anything can pulse them.

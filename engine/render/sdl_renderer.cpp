@@ -25,6 +25,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -988,6 +989,27 @@ struct SdlRenderer::Backend {
                  Shade(Color{0.95f, 0.95f, 0.95f, 1.0f}, shade));
     }
 
+    void DrawDropdownArrow(const Dropdown& dropdown, const Rect& r, float shade) {
+        // A dropdown wears a small triangle at its right end, pointing to where its list opens.
+        const float size = std::min(r.height * 0.4f, r.width * 0.25f);
+        if (!(size >= 2.0f)) return;
+        const Vector2 centre{r.x + r.width - r.height * 0.5f, r.y + r.height * 0.5f};
+        const float tip = dropdown.IsExpanded() ? size * 0.3f : -size * 0.3f;
+        const SDL_Color c = engine::ToSdl(Shade(Color{0.2f, 0.2f, 0.22f, 1.0f}, shade));
+        const std::array<SDL_Vertex, 3> v{
+            SDL_Vertex{ToSdl(centre + Vector2{-size * 0.5f, -tip}), c, {0.0f, 0.0f}},
+            SDL_Vertex{ToSdl(centre + Vector2{size * 0.5f, -tip}), c, {0.0f, 0.0f}},
+            SDL_Vertex{ToSdl(centre + Vector2{0.0f, tip}), c, {0.0f, 0.0f}}};
+        static constexpr std::array<int, 3> kIndices{0, 1, 2};
+        Solid(v, kIndices);
+    }
+
+    void DrawChosenMark(const Rect& r, bool interactable) {
+        // The item of the chosen option has a bright bar along its left edge, like a switched-on toggle.
+        const float t = std::max(std::min(r.width, r.height) * 0.12f, 2.0f);
+        FillRect({r.x, r.y, t, r.height}, Color{0.3f, 0.85f, 0.35f, interactable ? 1.0f : 0.5f});
+    }
+
     void DrawElement(const Object& object, float scale) {
         if (!object.ActiveInHierarchy()) return;
         if (const RectTransform* rect = object.GetComponent<RectTransform>();
@@ -996,16 +1018,24 @@ struct SdlRenderer::Backend {
             const Button* button = object.GetComponent<Button>();
             const Toggle* toggle = object.GetComponent<Toggle>();
             const Slider* slider = object.GetComponent<Slider>();
+            const Dropdown* dropdown = object.GetComponent<Dropdown>();
+            const DropdownItem* item = object.GetComponent<DropdownItem>();
+            const bool showsDropdown = dropdown != nullptr && dropdown->IsEnabled();
+            const bool showsItem = item != nullptr && item->IsEnabled();
             bool interactable = true;
             if (button != nullptr && button->IsEnabled()) interactable = button->interactable;
             if (toggle != nullptr && toggle->IsEnabled()) interactable = toggle->interactable;
             if (slider != nullptr && slider->IsEnabled()) interactable = slider->interactable;
-            const bool control =
-                (button != nullptr && button->IsEnabled()) || (toggle != nullptr && toggle->IsEnabled());
+            if (showsDropdown) interactable = dropdown->interactable;
+            if (showsItem) interactable = item->Interactable();
+            const bool control = (button != nullptr && button->IsEnabled()) ||
+                                 (toggle != nullptr && toggle->IsEnabled()) || showsDropdown || showsItem;
             const float shade = control ? StateShade(object, interactable) : 1.0f;
             for (const Image* image : object.GetComponents<Image>())
                 if (image->IsEnabled()) DrawImage(*image, r, shade);
             if (toggle != nullptr && toggle->IsEnabled()) DrawToggleMark(*toggle, r);
+            if (showsDropdown) DrawDropdownArrow(*dropdown, r, shade);
+            if (showsItem && item->IsChosen()) DrawChosenMark(r, interactable);
             if (slider != nullptr && slider->IsEnabled())
                 DrawSlider(*slider, r, StateShade(object, interactable));
             for (const Text* text : object.GetComponents<Text>())

@@ -12,8 +12,8 @@ namespace engine {
 /// The window backend: draws the running engine's scenes with SDL2 in FramePhase::Present. First the main
 /// camera's view (its background, then sprites, line renderers and world-space images by sorting order,
 /// ties in scene order), then every screen-space canvas on top (images with their fill, text labels,
-/// buttons, toggles and sliders, only what is active). A sprite without an image file is drawn as a
-/// shape of its colour with its name on it, so content works before art exists.
+/// buttons, toggles, sliders, dropdowns and their open lists, only what is active). A sprite without an
+/// image file is drawn as a shape of its colour with its name on it, so content works before art exists.
 ///
 /// It draws into a window or into an off-screen picture (no display needed: screenshots and tests).
 /// Either way the engine's screen size (engine::Input) follows the picture's size. Screen pixels have

@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -132,8 +133,9 @@ void UiPointer::Walk(Object& object, const CanvasWalk& canvas, const Rect& space
             if (!canvasRoot) return;
         } else if (IsA<RectTransform>(component)) {
             if (rect == nullptr) rect = static_cast<RectTransform*>(&component);
-        } else if (IsA<Button>(component) || IsA<Toggle>(component) || IsA<Slider>(component)) {
-            // A Button, Toggle or Slider takes pointer input without being marked.
+        } else if (IsA<Button>(component) || IsA<Toggle>(component) || IsA<Slider>(component) ||
+                   IsA<Dropdown>(component)) {
+            // A Button, Toggle, Slider or Dropdown takes pointer input without being marked.
             takesInput = takesInput || (component.IsEnabled() && !component.IsBeingDestroyed());
         }
     }

@@ -32,7 +32,8 @@ class Canvas;
 ///
 /// Elements that take pointer input: objects active in the hierarchy, with a RectTransform, whose nearest
 /// Canvas (on the object itself or its nearest ancestor with one) is active and enabled, that have an
-/// active and enabled Button, Toggle or Slider, or whose enabled RectTransform is marked raycastTarget.
+/// active and enabled Button, Toggle, Slider or Dropdown, or whose enabled RectTransform is marked
+/// raycastTarget.
 /// The topmost element under the pointer is hit: the one on the canvas with the higher sortingOrder, then
 /// the later one in hierarchy order (drawn later). The test walks only the trees of live canvases, each
 /// canvas its own elements (a nested canvas's are its own).

@@ -19,6 +19,7 @@
 #include "engine/render/sdl_renderer.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -197,6 +198,39 @@ TEST_F(SdlRendererTest, UiDrawsOverTheFieldAndTextIsDrawnInItsRect) {
     EXPECT_COLOUR(Pixel(5, 75), kRed) << "a short text stays in the middle of its rect";
 }
 
+TEST_F(SdlRendererTest, ADropdownShowsItsArrowAndItsOpenListMarksTheChosenOption) {
+    const Color slate{0.4f, 0.4f, 0.6f, 1.0f};
+    Object& canvas = MakeCanvas();
+    Object& object = MakeElement(world.GetEngine(), "Language", canvas.GetTransform(), {20, 60, 120, 30});
+    object.AddComponent<Image>().color = slate;
+    auto& dropdown = object.AddComponent<Dropdown>();
+    dropdown.SetOptions({{""}, {""}});
+    world.Step();
+    EXPECT_COLOUR(Pixel(125, 75), (Color{0.2f, 0.2f, 0.22f, 1.0f})) << "the arrow at the right end";
+    EXPECT_COLOUR(Pixel(40, 75), slate);
+    EXPECT_COLOUR(Pixel(40, 45), kGrass) << "closed, no list";
+
+    dropdown.Show();
+    world.Step();
+    // Two items under the dropdown in its colour; the chosen first one has a green bar at its left.
+    const Color chosen{0.3f, 0.85f, 0.35f, 1.0f};
+    EXPECT_COLOUR(Pixel(21, 45), chosen);
+    EXPECT_COLOUR(Pixel(40, 45), slate);
+    EXPECT_COLOUR(Pixel(21, 15), slate) << "the other option is not marked";
+    EXPECT_COLOUR(Pixel(170, 45), kGrass) << "the shield over the screen is not drawn";
+
+    world.PointerMove({60, 15});
+    world.Step();
+    EXPECT_COLOUR(Pixel(60, 15), (Color{0.448f, 0.448f, 0.672f, 1.0f}))
+        << "the item under the pointer is lighter";
+    EXPECT_COLOUR(Pixel(60, 45), slate);
+
+    dropdown.SetValueWithoutNotify(1);
+    world.Step();
+    EXPECT_COLOUR(Pixel(21, 15), chosen) << "the mark follows the value";
+    EXPECT_COLOUR(Pixel(21, 45), slate);
+}
+
 TEST_F(SdlRendererTest, LinesAreDrawnWithTheirWidthInWorldUnits) {
     Object& o = world.Create("Road");
     auto& line = o.AddComponent<LineRenderer>();
@@ -271,7 +305,7 @@ TEST_F(SdlRendererTest, AScreenshotHoldsTheLastDrawingAndAWriteThatFailsSaysWher
 
 // A field crowded with everything the backend draws: turned, mirrored, flattened and tiny sprites, ones
 // half off the picture and ones far beyond it, see-through tints, thick and thin lines with joints,
-// health bars at every fill, and UI panels, toggles and sliders at fractional places.
+// health bars at every fill, and UI panels, toggles, sliders and dropdowns (one open) at fractional places.
 void BuildCrowdedField(World& world) {
     std::mt19937 random(20240611);
     auto between = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
@@ -337,6 +371,11 @@ void BuildCrowdedField(World& world) {
         image.SetFillAmount(i % 3 == 0 ? 0.6f : 1.0f);
         if (i % 4 == 1) panel.AddComponent<Toggle>().SetIsOnWithoutNotify(true);
         if (i % 4 == 2) panel.AddComponent<Slider>().SetValueWithoutNotify(0.4f);
+        if (i % 4 == 3) {
+            auto& dropdown = panel.AddComponent<Dropdown>();
+            dropdown.SetOptions({{"one"}, {"two"}, {"three"}});
+            if (i == 3) dropdown.Show();
+        }
     }
 }
 
