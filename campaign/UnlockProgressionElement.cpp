@@ -56,28 +56,63 @@ void UnlockProgressionElement::OnDestroy() {
         store->OnValueChanged.Unsubscribe(this, &UnlockProgressionElement::CheckIfstarsChanged);
 }
 
-void UnlockProgressionElement::EnableIfEnoughPoints(int /*totalSarsCount*/) {
-    const std::shared_ptr<ProgressionElementData> data = m_progressionElementData;
-    if (!data) return;
-    if (data->IsPurchased()) {
-        RemoveBuyListener();
-        SetPurchased();
-        return;
-    }
-    if (ProgressionManager::CurrentCollectedStars() < data->StarsToUnlock()) {
-        RemoveBuyListener();
-        SetLocked();
-        return;
-    }
+UnlockProgressionElement::Look UnlockProgressionElement::Judge() const {
+    const ProgressionElementData& data = *m_progressionElementData;
+    if (data.IsPurchased()) return Look::Purchased;
+    if (ProgressionManager::CurrentCollectedStars() < data.StarsToUnlock()) return Look::Locked;
     const ProgressionManager* manager = ProgressionManager::Instance.Get();
-    if ((manager != nullptr ? manager->iStarsToInvest() : 0) < data->StarsToPurchase()) {
-        SetNotEnoughStars();
-        RemoveBuyListener();
+    if ((manager != nullptr ? manager->iStarsToInvest() : 0) < data.StarsToPurchase())
+        return Look::NotEnoughStars;
+    return Look::Unlocked;
+}
+
+void UnlockProgressionElement::Apply(Look look) {
+    switch (look) {
+        case Look::Purchased:
+            RemoveBuyListener();
+            SetPurchased();
+            break;
+        case Look::Locked:
+            RemoveBuyListener();
+            SetLocked();
+            break;
+        case Look::NotEnoughStars:
+            SetNotEnoughStars();
+            RemoveBuyListener();
+            break;
+        case Look::Unlocked:
+            SetUnlocked();
+            break;
+    }
+}
+
+void UnlockProgressionElement::EnableIfEnoughPoints(int /*totalSarsCount*/) {
+    if (!m_progressionElementData) return;
+    // A change the card's own unlocked events made is judged once they are done, never by running them
+    // again from inside themselves (a list that grants stars would grant them without end).
+    if (m_inUnlockedEvents) return;
+    const Look look = Judge();
+    if (look != Look::Unlocked) {
+        Apply(look);
         return;
     }
     SetUnlocked();
     if (engine::Button* button = _unlockButton.Get()) button->interactable = true;
-    VeskEngine::Events::Utility::Emit(&GetTransform(), _progressionUnlockedEvents);
+    {
+        m_inUnlockedEvents = true;
+        struct Done {
+            bool& running;
+            ~Done() { running = false; }
+        } done{m_inUnlockedEvents};
+        VeskEngine::Events::Utility::Emit(&GetTransform(), _progressionUnlockedEvents);
+    }
+    // The events may have spent or granted stars (or dropped the element): the card ends as the stars
+    // say now, and is for sale only if they still cover the price.
+    if (!m_progressionElementData) return;
+    if (const Look now = Judge(); now != Look::Unlocked) {
+        Apply(now);
+        return;
+    }
     AddBuyListener();
 }
 

@@ -28,7 +28,8 @@ namespace campaign {
 ///
 /// The buy button holds the card's buy listener exactly while the last evaluation ended unlocked: once,
 /// however often the card turned unlocked, and not at all in any other state, so no press buys an element
-/// the stars do not cover.
+/// the stars do not cover. A change of the store made by the card's own unlocked events does not run those
+/// events again from inside themselves; the card looks at the stars once more when they are done.
 class UnlockProgressionElement final : public engine::Component {
 public:
     template <class V>
@@ -75,12 +76,18 @@ public:
     std::vector<engine::Ref<engine::Object>> m_liPurchasedSceneObject;
 
 private:
+    enum class Look { Purchased, Locked, NotEnoughStars, Unlocked };
+    /// The state the evaluation's tests give, in their order.
+    [[nodiscard]] Look Judge() const;
+    /// Shows a state other than unlocked and takes the buy listener off (unlocked: only the look).
+    void Apply(Look look);
     /// Shows or hides the image on the buy button's object.
     void ShowButtonImage(bool show);
     void AddBuyListener();
     void RemoveBuyListener();
 
     engine::Ref<VeskValueSystem::GlobalSettings> m_listenedStore;  // the store whose changes it follows
+    bool m_inUnlockedEvents = false;                               // the unlocked events are running
 };
 
 template <class V>

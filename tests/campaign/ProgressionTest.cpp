@@ -324,6 +324,49 @@ TEST_F(StarEconomy, TheSpendableStarsCountEveryAccountOnceAndTheLabelFollowsAtIt
     EXPECT_EQ(label->text, "3");
 }
 
+/// An event that spends stars, as a scene-wired investment would.
+class Spend final : public VeskEngine::Events::IEvent {
+public:
+    explicit Spend(int stars) : m_stars(stars) {}
+    void Execute(engine::Transform* /*emitter*/) override {
+        ProgressionManager::Instance->InvestStars(m_stars);
+    }
+
+private:
+    int m_stars;
+};
+
+TEST_F(StarEconomy, UnlockedEventsThatGrantStarsRunOnceNotOverAndOverFromInsideThemselves) {
+    const auto chest = Element("Chest", 0, 0);
+    Build(5);
+    Card c = MakeCard(chest);
+    auto grant = std::make_unique<campaign::GetNonLevelStarsEvent>();
+    grant->m_iAddedStars = 1;
+    c.card->_progressionUnlockedEvents.insert(c.card->_progressionUnlockedEvents.begin(), std::move(grant));
+    world.Step();
+    EXPECT_EQ(progression->NonLevelStarsValue(), 1) << "one grant for one evaluation";
+    EXPECT_EQ(heard, (std::vector<std::string>{"Chest unlocked"}));
+    EXPECT_EQ(c.Shown(), "unlocked with buy image");
+    EXPECT_EQ(c.button->ListenerCount(), 1u);
+
+    progression->UpdateCollectedStars(5);  // an outside change evaluates, and grants, once more
+    EXPECT_EQ(progression->NonLevelStarsValue(), 2);
+    EXPECT_EQ(heard.size(), 2u);
+}
+
+TEST_F(StarEconomy, UnlockedEventsThatSpendTheStarsLeaveTheCardAsTheStarsThenSay) {
+    const auto trap = Element("Trap", 0, 3);
+    Build(5);
+    Card t = MakeCard(trap);
+    t.card->_progressionUnlockedEvents.push_back(std::make_unique<Spend>(4));
+    world.Step();
+    EXPECT_EQ(progression->iStarsToInvest(), 1);
+    EXPECT_EQ(t.Shown(), "not-enough");
+    EXPECT_EQ(t.button->ListenerCount(), 0u) << "not for sale at 1 star";
+    t.Press();
+    EXPECT_FALSE(Bought(trap));
+}
+
 TEST(StarBadge, ShowsAStarPerNormalModeStarAndTheHardMarkForAnyHardStar) {
     engine::testing::World world;
     Object& badge = world.Create("Badge");
