@@ -6,6 +6,7 @@
 #include "battle/hints/HighlightComponent.h"
 #include "battle/match/FastForward.h"
 #include "battle/waves/SpawnManager.h"
+#include "campaign/ProgressionManager.h"
 #include "engine/core/ExecutionOrder.h"
 #include "frontend/AudioManager.h"
 #include "frontend/CameraControls.h"
@@ -16,6 +17,9 @@ namespace {
 bool RegisterGameExecutionOrder() {
     // The global value store loads its values before anything reads them, also readers' Awake.
     engine::ExecutionOrder::Set<VeskValueSystem::GlobalSettings>(-1000);
+    // The progression manager reads the store, and a map's newcomer hands over the map's star label and
+    // pick panel, before the map controller (order 0) hands over the collected stars.
+    engine::ExecutionOrder::Set<campaign::ProgressionManager>(-900);
     // The audio service takes its Instance before the map, the menus and anything asking for sound.
     engine::ExecutionOrder::Set<frontend::AudioManager>(-500);
     // The camera controls take their Instance before the level map, which places the camera while it
