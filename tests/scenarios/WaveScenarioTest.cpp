@@ -216,7 +216,7 @@ TEST(WaveScenario, TheFirstLevelPlaysItsWavesToTheWin) {
     ASSERT_NE(level.spawner, nullptr);
     const std::shared_ptr<battle::LevelData> data = level.spawner->LevelData();
     ASSERT_TRUE(data->LevelModeActive());
-    EXPECT_EQ(data->LevelModeActive()->Name(), "level-1-normal");
+    EXPECT_EQ(data->LevelModeActive()->Name(), "normal");
     EXPECT_TRUE(level.heard.empty()) << "the spawner announces during its own start-up, in the first frame";
 
     // Wave 0: 2 and 1 entries at enemy multiplier 1.5 give 3 and 2; its pause of 4 s at 0.5 is 2 s,
