@@ -92,6 +92,8 @@ struct MapOptions {
     const char* cameraPosition = "SaveCurrent";
     bool level3HasLockedSprite = true;
     bool trailingEmptyRow = false;
+    // A marker whose level number has no row.
+    bool strayMarker = false;
     // Our shipped map names the panel on the controller; the editor's own way is the other one round.
     bool panelNamesController = false;
 };
@@ -137,6 +139,9 @@ std::string MapScene(const MapOptions& o) {
         rows += ", " + Row(i, o);
         markers += (i > 1 ? ", " : "") + MarkerObject(i);
     }
+    if (o.strayMarker)
+        markers +=
+            R"(, {"name": "Stray", "components": [{"type": "BoxCollider"}, {"type": "MapUIElement", "_levelNumber": 9}]})";
     if (o.trailingEmptyRow) rows += R"(, {"LevelIndex": 0})";
     const std::string panelRef =
         o.panelNamesController
@@ -808,12 +813,18 @@ TEST(LevelMap, TheMapLoadsByItsFieldNamesEitherWayThePanelAndControllerNameEachO
         EXPECT_EQ(campaign::ILevelSelectionLogic::Instance.Get(), &logic) << "the pick sees this controller";
         game.PressMarker(1);
         EXPECT_TRUE(game.PanelShown());
+        // A scene-wired ClickOnLevel opens the panel of the level it names.
+        game.ButtonAt("Panel/Close").Click();
+        game.ButtonAt("Debug/Open 2").Click();
+        EXPECT_TRUE(game.PanelShown());
+        EXPECT_EQ(game.Logic().LastClickedLevel()->LevelIndex, BuildIndexOf(2));
     }
 }
 
-TEST(LevelMap, AnEmptyRowIsDroppedWhenTheMapLoads) {
+TEST(LevelMap, AnEmptyRowIsDroppedWhenTheMapLoadsAndAMarkerWithoutARowIsReported) {
     MapOptions options;
     options.trailingEmptyRow = true;
+    options.strayMarker = true;
     MapGame game(options,
                  std::vector<Result>{
                      {1, Mode::NORMAL, 1}, {2, Mode::NORMAL, 1}, {3, Mode::NORMAL, 1}, {4, Mode::NORMAL, 1}});
@@ -821,6 +832,10 @@ TEST(LevelMap, AnEmptyRowIsDroppedWhenTheMapLoads) {
     EXPECT_TRUE(game.world.Logged(LogLevel::Warning, "row 5 of levelList names nothing and is dropped"));
     EXPECT_EQ(game.LinesContaining("DrawLevelObjectsOnMap: 4").back(),
               "LevelSelectionLogic/DrawLevelObjectsOnMap: 4False");
+    EXPECT_TRUE(
+        game.world.Logged(LogLevel::Error,
+                          "MapUIElement: _levelNumber 9 names no level of the map's levelList (levels 1 "
+                          "to 4), so this marker never opens a level"));
 }
 
 TEST(LevelMap, ASecondControllerRemovesOnlyItsOwnComponent) {
