@@ -24,6 +24,8 @@ public:
     /// marker's level is not open.
     [[nodiscard]] bool CheckIfElementCannotBeUsed() const;
 
+    /// Reports a level number that has no row on the running map (the marker would never work).
+    void Start() override;
     /// The pointer is over the marker (every frame it is): starts hovering.
     void OnMouseOver() override;
     /// The pointer left the marker: stops hovering.

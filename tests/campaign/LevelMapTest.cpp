@@ -32,10 +32,12 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/routines/Routine.h"
 #include "engine/testing/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "frontend/CameraControls.h"
+#include "frontend/CameraShakeData.h"
 
 namespace campaigntest {
 
@@ -90,6 +92,8 @@ struct MapOptions {
     const char* cameraPosition = "SaveCurrent";
     bool level3HasLockedSprite = true;
     bool trailingEmptyRow = false;
+    // A marker whose level number has no row.
+    bool strayMarker = false;
     // Our shipped map names the panel on the controller; the editor's own way is the other one round.
     bool panelNamesController = false;
 };
@@ -135,6 +139,9 @@ std::string MapScene(const MapOptions& o) {
         rows += ", " + Row(i, o);
         markers += (i > 1 ? ", " : "") + MarkerObject(i);
     }
+    if (o.strayMarker)
+        markers +=
+            R"(, {"name": "Stray", "components": [{"type": "BoxCollider"}, {"type": "MapUIElement", "_levelNumber": 9}]})";
     if (o.trailingEmptyRow) rows += R"(, {"LevelIndex": 0})";
     const std::string panelRef =
         o.panelNamesController
@@ -152,7 +159,9 @@ std::string MapScene(const MapOptions& o) {
       {"name": "Progression", "components": [{"type": "ProgressionManager",
          "_collectedStars": {"asset": "values/CollectedStars"}, "_nonLevelStars": {"asset": "values/NonLevelStars"},
          "m_iValueInvestedStars": {"asset": "values/InvestedStars"},
-         "_collectedStarsText": {"object": "Stars", "component": "Text"}}]},
+         "_collectedStarsText": {"object": "Stars", "component": "Text"},
+         "_chooseSoldierUI": {"object": "Panel/Pick", "component": "ChooseSoldierUI"},
+         "_soldierMinMaxText": {"object": "Panel/Count", "component": "Text"}}]},
       {"name": "Stars", "components": [{"type": "Text"}]},
       {"name": "Audio", "components": [{"type": "AudioManager",
          "_UiAudioSource": {"object": "Audio/UI"}, "_mainMusicAudioSource": {"object": "Audio/Music"},
@@ -188,7 +197,13 @@ std::string MapScene(const MapOptions& o) {
             {"object": "Map", "component": "LevelSelectionLogic", "method": "BackToMap"}]}]},
          {"name": "Close", "components": [{"type": "Button", "onClick": [
             {"object": "Panel", "component": "LevelSelectionScreen", "method": "OnDisableMenu"}]}]},
-         {"name": "Line", "active": false}]},
+         {"name": "Line", "active": false},
+         {"name": "Pick", "components": [{"type": "ChooseSoldierUI",
+            "_soldierPurchaseObject": {"template": "card", "component": "SoldierPurchaseObject"},
+            "_parentTransform": {"object": "Panel/Pick/Home", "component": "Transform"},
+            "_parentPlacementTransform": {"object": "Panel/Pick/Placement", "component": "Transform"}}],
+          "children": [{"name": "Home"}, {"name": "Placement"}]},
+         {"name": "Count", "components": [{"type": "Text"}]}]},
       {"name": "Debug", "children": [
          {"name": "Unlock to 3", "components": [{"type": "Button", "onClick": [
             {"object": "Map", "component": "LevelSelectionLogic", "method": "UnlockToLevel", "argument": 3}]}]},
@@ -211,7 +226,9 @@ std::shared_ptr<engine::MemoryContent> MapContent(const MapOptions& o) {
     for (int i = 1; i <= kLevels; ++i) {
         const std::string n = std::to_string(i);
         files->Add("scenes/level-" + n + ".json", R"({"objects": [{"name": "Level )" + n + R"("}]})");
-        files->Add("assets/levels/level-" + n + ".json", R"({"type": "LevelData", "_buildingsCount": 2})");
+        // Level i has i + 1 barracks, which is the limit of its soldier pick.
+        files->Add("assets/levels/level-" + n + ".json",
+                   R"({"type": "LevelData", "_buildingsCount": )" + std::to_string(i + 1) + "}");
     }
     files->Add("assets/values/CollectedStars.json", R"({"type": "IntegerValueData"})");
     files->Add("assets/values/NonLevelStars.json", R"({"type": "IntegerValueData", "saveInPrefs": true})");
@@ -225,6 +242,9 @@ std::shared_ptr<engine::MemoryContent> MapContent(const MapOptions& o) {
     files->Add("assets/story/one-line.json",
                R"({"type": "StoryEpisode", "m_liStoryDialouge": [{"m_strTextKey": "line"}]})");
     files->Add("assets/story/silent.json", R"({"type": "StoryEpisode"})");
+    files->Add(
+        "templates/card.json",
+        R"({"name": "Card", "components": [{"type": "RectTransform"}, {"type": "SoldierPurchaseObject"}]})");
     files->Add("templates/badge.json", R"({"name": "Badge", "components": [{"type": "LevelAchievemntsUnlock",
         "m_liNormalModeStars": [{"object": "Badge/Star 1"}, {"object": "Badge/Star 2"}, {"object": "Badge/Star 3"}],
         "m_goHardMode": {"object": "Badge/Hard"}}],
@@ -525,11 +545,16 @@ TEST(LevelMap, UnderSaveCurrentTheCameraComesBackWhereItStoodWhenTheLevelStarted
 
 TEST(LevelMap, TheCameraIsSavedAtRestNotWhereAShakeHasPushedIt) {
     MapGame game;
+    auto shake = std::make_shared<frontend::CameraShakeData>();
+    shake->SetName("long shake");
+    shake->m_fDuration = 5.0f;
+    shake->m_fPositionMagnitude = 0.5f;
     frontend::CameraControls& controls = game.Controls();
+    engine::StartRoutine(controls, controls.ShakeRoutine(shake));
+    game.world.RunFor(0.5);
     game.PressMarker(1);
-    // The shake's offset of the moment, as the shake routine sets it.
-    controls.shakeOffset = {0.4f, -0.3f, 0};
-    game.world.Step();
+    const Vector3 shown = game.CameraAt();
+    ASSERT_GT((shown - kCameraDefault).SqrLength(), 1e-6f) << "the shake has moved the picture";
     game.ButtonAt("Panel/Normal").Click();
     const campaign::CameraPositionText::Read read =
         campaign::CameraPositionText::Decode(game.world.Prefs().GetString("currentCamPos").value_or(""));
@@ -624,6 +649,8 @@ TEST(LevelMap, WhileThePanelIsShownMarkersIgnoreThePointerTheConditionHoldsAndTh
     EXPECT_TRUE(game.Restricting());
     EXPECT_FALSE(game.Controls().IsEnabled());
     EXPECT_TRUE(game.Find("Panel/Line").ActiveSelf()) << "level 1's story shows";
+    EXPECT_EQ(game.Find("Panel/Count").GetComponent<engine::Text>()->text, "0 / 2")
+        << "the pick, set up as the panel shows, sees level 1's barracks";
     ASSERT_NE(game.Logic().LastClickedLevel(), nullptr);
     EXPECT_EQ(game.Logic().LastClickedLevel()->LevelIndex, BuildIndexOf(1));
     heard.clear();
@@ -648,6 +675,7 @@ TEST(LevelMap, WhileThePanelIsShownMarkersIgnoreThePointerTheConditionHoldsAndTh
     EXPECT_EQ(heard.back(), "clicked 2 @Level 2");
     EXPECT_EQ(game.Logic().LastClickedLevel()->LevelIndex, BuildIndexOf(2));
     EXPECT_FALSE(game.Find("Panel/Line").ActiveSelf()) << "level 2's story has no line";
+    EXPECT_EQ(game.Find("Panel/Count").GetComponent<engine::Text>()->text, "0 / 3");
     game.ButtonAt("Panel/Close").Click();
     game.DragMap(600);
     EXPECT_GT(game.CameraAt().x, before.x + 1) << "the map pans again";
@@ -785,12 +813,18 @@ TEST(LevelMap, TheMapLoadsByItsFieldNamesEitherWayThePanelAndControllerNameEachO
         EXPECT_EQ(campaign::ILevelSelectionLogic::Instance.Get(), &logic) << "the pick sees this controller";
         game.PressMarker(1);
         EXPECT_TRUE(game.PanelShown());
+        // A scene-wired ClickOnLevel opens the panel of the level it names.
+        game.ButtonAt("Panel/Close").Click();
+        game.ButtonAt("Debug/Open 2").Click();
+        EXPECT_TRUE(game.PanelShown());
+        EXPECT_EQ(game.Logic().LastClickedLevel()->LevelIndex, BuildIndexOf(2));
     }
 }
 
-TEST(LevelMap, AnEmptyRowIsDroppedWhenTheMapLoads) {
+TEST(LevelMap, AnEmptyRowIsDroppedWhenTheMapLoadsAndAMarkerWithoutARowIsReported) {
     MapOptions options;
     options.trailingEmptyRow = true;
+    options.strayMarker = true;
     MapGame game(options,
                  std::vector<Result>{
                      {1, Mode::NORMAL, 1}, {2, Mode::NORMAL, 1}, {3, Mode::NORMAL, 1}, {4, Mode::NORMAL, 1}});
@@ -798,6 +832,10 @@ TEST(LevelMap, AnEmptyRowIsDroppedWhenTheMapLoads) {
     EXPECT_TRUE(game.world.Logged(LogLevel::Warning, "row 5 of levelList names nothing and is dropped"));
     EXPECT_EQ(game.LinesContaining("DrawLevelObjectsOnMap: 4").back(),
               "LevelSelectionLogic/DrawLevelObjectsOnMap: 4False");
+    EXPECT_TRUE(
+        game.world.Logged(LogLevel::Error,
+                          "MapUIElement: _levelNumber 9 names no level of the map's levelList (levels 1 "
+                          "to 4), so this marker never opens a level"));
 }
 
 TEST(LevelMap, ASecondControllerRemovesOnlyItsOwnComponent) {
