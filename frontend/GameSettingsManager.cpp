@@ -39,7 +39,11 @@ void GameSettingsManager::Awake() {
 }
 
 void GameSettingsManager::Start() {
-    (void)SetLanguage(selectedLanguage);
+    // The language it starts with is the kept one or the scene's default. Only a kept entry is written
+    // again (a kept code that is not supported gives way to the default), so a first start of the game
+    // writes no preferences.
+    const engine::PreferenceStore* store = OpenStore();
+    (void)SelectLanguage(selectedLanguage, store != nullptr && store->HasKey(kLanguageKey));
 }
 
 bool GameSettingsManager::IsSupported(std::string_view languageCode) const noexcept {
@@ -48,13 +52,18 @@ bool GameSettingsManager::IsSupported(std::string_view languageCode) const noexc
 }
 
 bool GameSettingsManager::SetLanguage(const std::string& languageCode) {
+    return SelectLanguage(languageCode, true);
+}
+
+bool GameSettingsManager::SelectLanguage(const std::string& languageCode, bool keep) {
     if (!IsSupported(languageCode)) {
         engine::Log::Warning("Language '" + engine::PrintableText(languageCode) + "' is not supported.",
                              this);
         return false;
     }
     selectedLanguage = languageCode;
-    if (engine::PreferenceStore* store = OpenStore()) store->SetString(kLanguageKey, languageCode);
+    if (keep)
+        if (engine::PreferenceStore* store = OpenStore()) store->SetString(kLanguageKey, languageCode);
     // Content without locales (tools, bare tests) has nothing to switch; with them, a supported code that
     // no locale has is the service's warning to give.
     engine::LocalizationService& localization = engine::Localization();

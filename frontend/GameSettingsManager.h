@@ -44,7 +44,9 @@ public:
     /// Takes the role and keeps its object across scene loads, takes back the kept language and follows
     /// the localisation service; a later copy removes its whole object instead.
     void Awake() override;
-    /// Sets the language it holds (SetLanguage), which warns when the scene's code is not supported.
+    /// Sets the language it holds as SetLanguage does (warning when the scene's code is not supported),
+    /// without writing it to the preference store unless an entry is kept there (a first start writes
+    /// nothing).
     void Start() override;
 
     /// When `languageCode` is one of `supportedLanguages` (exact, case-sensitive), makes it the selection,
@@ -68,6 +70,8 @@ public:
     std::vector<std::string> supportedLanguages{"ar", "zh", "en", "fr", "de", "ja", "ko", "pt", "ru", "es"};
 
 private:
+    /// SetLanguage, keeping the code in the preference store only with `keep`.
+    bool SelectLanguage(const std::string& languageCode, bool keep);
     [[nodiscard]] bool IsSupported(std::string_view languageCode) const noexcept;
     void RestoreKeptLanguage();
     void OnLocaleChanged(std::shared_ptr<engine::Locale> locale);

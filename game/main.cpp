@@ -13,22 +13,17 @@
 #include "battle/match/MenuManager.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/sdl_mixer_backend.h"
-#include "engine/content/ContentLoader.h"
 #include "engine/content/PrintableText.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/sdl_input.h"
-#include "engine/localization/LocalizationService.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/WorldPointer.h"
 #include "engine/prefs/PrefsService.h"
 #include "engine/render/sdl_renderer.h"
-#include "engine/routines/RoutineScheduler.h"
+#include "game/Boot.h"
 #include "game/CommandLine.h"
 #include "game/InputPlayer.h"
 #include "game/InputScript.h"
-#include "game/StartScene.h"
 
 namespace {
 
@@ -138,15 +133,8 @@ int RunScreenshot(engine::Engine& engine, const gatewatch::Options& options,
     return 0;
 }
 
-// Until the level map exists, the sample level stands in for it: a level's way back to the map leads to
-// the sample level again instead of leaving the player in the map's placeholder scene.
-void StandInForTheMap(engine::Engine& engine, int mapStandIn) {
-    if (mapStandIn == 0 || engine.IsSceneLoadPending() || engine.ActiveScene().BuildIndex() != 0) return;
-    engine.LoadScene(mapStandIn);
-}
-
 int RunWindow(engine::Engine& engine, const gatewatch::Options& options,
-              const std::filesystem::path& contentDir, int mapStandIn) {
+              const std::filesystem::path& contentDir) {
     engine::SdlInput::ConfigureHints();
     std::string error;
     auto renderer =
@@ -171,7 +159,6 @@ int RunWindow(engine::Engine& engine, const gatewatch::Options& options,
             break;
         engine.Step(std::chrono::duration<double>(now - last).count());
         engine::Input::EndFrame();
-        StandInForTheMap(engine, mapStandIn);
         last = now;
         // Without vertical sync the frame rate is held at --fps.
         std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(minimumFrame));
@@ -191,32 +178,12 @@ int Run(const gatewatch::Options& options) {
     }
     const std::filesystem::path contentDir =
         options.contentDir.empty() ? GW_DEFAULT_CONTENT : options.contentDir;
-    engine::ContentLoader content(contentDir);
-    if (auto error = content.ValidateAll()) return Fail(*error);
-    const auto layers = content.LoadLayerMatrix();
-    if (!layers) return Fail(layers.error);
-    if (auto error = engine::ValidateStringTables(contentDir)) return Fail(*error);
-    const int startScene = gatewatch::StartScene(content, contentDir);
-    const int scene = options.scene.value_or(startScene);
-    if (scene >= content.SceneCount())
-        return Fail("--scene " + std::to_string(scene) + ": the build list of " + contentDir.string() +
-                    " has " + std::to_string(content.SceneCount()) + " scenes");
-
     engine::Log::SetEchoInfo(false);
-    engine::Engine engine;
-    if (options.seed) engine.GetRandom().Seed(*options.seed);
-    engine.GetService<engine::PrefsService>().Open(options.prefsDir.empty()
-                                                       ? engine::PreferenceStore::DefaultFolder()
-                                                       : std::filesystem::path(options.prefsDir));
-    (void)engine.GetService<engine::RoutineScheduler>();
-    engine.GetService<engine::PhysicsWorld>().SetLayerMatrix(layers.value);
-    (void)engine.GetService<engine::WorldPointer>();
-    engine.SetSceneSource(&content);
-    std::string error;
-    if (!engine.GetService<engine::LocalizationService>().Open(content, contentDir, error))
-        return Fail(error);
     engine::Input::SetScreenSize(kWidth, kHeight);
-    if (!engine.LoadSceneNow(scene, error)) return Fail(error);
+    gatewatch::Game game;
+    if (auto error = gatewatch::Boot({contentDir, options.prefsDir, options.scene, options.seed}, game))
+        return Fail(*error);
+    engine::Engine& engine = *game.engine;
 
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
@@ -227,7 +194,7 @@ int Run(const gatewatch::Options& options) {
     else if (!options.screenshot.empty())
         status = RunScreenshot(engine, options, contentDir, player);
     else
-        status = RunWindow(engine, options, contentDir, startScene);
+        status = RunWindow(engine, options, contentDir);
     if (!engine.GetService<engine::PrefsService>().Store().Save())
         return Fail("the preferences could not be saved");
     return status;

@@ -16,7 +16,7 @@ fail() {
     exit 1
 }
 
-"$game" --headless --prefs "$dir/prefs" --seconds 2 2>"$dir/alone.err" || fail "the run without a script failed" "$dir/alone.err"
+"$game" --headless --scene 1 --prefs "$dir/prefs" --seconds 2 2>"$dir/alone.err" || fail "the run without a script failed" "$dir/alone.err"
 grep -qx "gatewatch: the level started at 0.0166667 s (frame 1)" "$dir/alone.err" ||
     fail "without a script the level did not start at once" "$dir/alone.err"
 
@@ -24,7 +24,7 @@ cat >"$dir/start.json" <<'EOF'
 [{"at": 0.5, "press": {"object": "Barracks/Ballista Barracks"}},
  {"at": 1, "click": {"object": "Canvas/Start Panel/Start"}}]
 EOF
-"$game" --headless --prefs "$dir/prefs" --seconds 2 --input "$dir/start.json" 2>"$dir/scripted.err" ||
+"$game" --headless --scene 1 --prefs "$dir/prefs" --seconds 2 --input "$dir/start.json" 2>"$dir/scripted.err" ||
     fail "the scripted run failed" "$dir/scripted.err"
 grep -q "^error: --input $dir/start.json: /0 at 0.5 s, frame 30: no object \"Barracks/Ballista Barracks\" in the active scene (level-1); the press is skipped$" "$dir/scripted.err" ||
     fail "the missing object was not named" "$dir/scripted.err"
@@ -37,7 +37,7 @@ started=$(grep "the level started" "$dir/scripted.err")
     fail "with the script the level did not start when Start was clicked, and only then" "$dir/scripted.err"
 
 # A screenshot run plays the script the same way.
-"$game" --screenshot "$dir/shot.png" --prefs "$dir/prefs" --seconds 1.5 --input "$dir/start.json" 2>"$dir/shot.err" ||
+"$game" --screenshot "$dir/shot.png" --scene 1 --prefs "$dir/prefs" --seconds 1.5 --input "$dir/start.json" 2>"$dir/shot.err" ||
     fail "the scripted screenshot failed" "$dir/shot.err"
 grep -qx "gatewatch: the level started at 1.01667 s (frame 61)" "$dir/shot.err" && test -s "$dir/shot.png" ||
     fail "the scripted screenshot run did not start the level at 1 s or wrote no picture" "$dir/shot.err"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/ContentLoader.h"
-#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CircleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -27,23 +27,24 @@ TEST(ShippedContent, TheMapSceneRunsAndItsObjectsWorkTogether) {
 
     Camera* camera = Camera::Main();
     ASSERT_NE(camera, nullptr);
-    Object* gate = world.GetEngine().ActiveScene().Find("Gate");
-    ASSERT_NE(gate, nullptr);
-    EXPECT_EQ(Physics::OverlapPoint({-6.0f, 1.4f}).size(), 1u)
-        << "the gate's box stands where the file puts it";
+    Object* marker = world.GetEngine().ActiveScene().Find("Levels/Level 1");
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(Physics::OverlapPoint({-13.0f, -1.0f}).size(), 1u)
+        << "the first level's marker takes the pointer where the file puts it";
+    ASSERT_NE(marker->GetComponent<SpriteRenderer>()->sprite, nullptr) << "the map decorated it";
 
     // A copy shares the sprite asset and brings its own collider.
-    Object& copy = world.GetEngine().Instantiate(*gate);
+    Object& copy = world.GetEngine().Instantiate(*marker);
     world.Step();
-    EXPECT_EQ(copy.GetComponent<SpriteRenderer>()->sprite, gate->GetComponent<SpriteRenderer>()->sprite);
-    EXPECT_NE(copy.GetComponent<BoxCollider>(), nullptr);
-    EXPECT_EQ(Physics::OverlapPoint({-6.0f, 1.4f}).size(), 2u);
+    EXPECT_EQ(copy.GetComponent<SpriteRenderer>()->sprite, marker->GetComponent<SpriteRenderer>()->sprite);
+    EXPECT_NE(copy.GetComponent<CircleCollider>(), nullptr);
+    EXPECT_EQ(Physics::OverlapPoint({-13.0f, -1.0f}).size(), 2u);
 
     // Reloading the scene by name makes new objects but keeps the asset instance.
-    const auto sprite = gate->GetComponent<SpriteRenderer>()->sprite;
+    const auto sprite = marker->GetComponent<SpriteRenderer>()->sprite;
     world.GetEngine().LoadScene("map");
     world.Step();
-    Object* reloaded = world.GetEngine().ActiveScene().Find("Gate");
+    Object* reloaded = world.GetEngine().ActiveScene().Find("Levels/Level 1");
     ASSERT_NE(reloaded, nullptr);
     EXPECT_EQ(reloaded->GetComponent<SpriteRenderer>()->sprite, sprite);
 }
