@@ -112,9 +112,10 @@ TEST(FarmPointsOverTime, RetiresOnlyOncePaidMoreThanTheLimit) {
          {Case{100, 100, 2}, Case{50, 100, 3}, Case{30, 100, 4}, Case{200, 100, 1}, Case{10, 0, 1}}) {
         SCOPED_TRACE(std::to_string(c.pay) + " of " + std::to_string(c.limit));
         FarmField field({.pay = c.pay, .limit = c.limit});
+        const engine::Ref<battle::BaseUnit> farmer(field.unit);
         field.RunFor(100.0);
         EXPECT_EQ(field.payments.size(), static_cast<std::size_t>(c.payments));
-        EXPECT_TRUE(field.unit->UnitIsDead());
+        EXPECT_FALSE(farmer) << "retired: the unit died and was removed";
         EXPECT_EQ(field.world.Problems(), "");
     }
 }
