@@ -111,6 +111,9 @@ struct ContentLoader::State {
     std::vector<SceneEntry> scenes;
     std::unordered_map<std::string, std::shared_ptr<Asset>> assets;
     std::unordered_map<std::string, std::unique_ptr<TemplateEntry>> templates;
+    /// Scene files as read once, by build index: a scene loaded again (every return to the map) builds
+    /// its objects without reading and parsing its file anew. Content does not change during a run.
+    std::unordered_map<int, std::shared_ptr<const json>> sceneDocuments;
     bool busy = false;
 };
 
@@ -150,7 +153,9 @@ public:
     void DeferCalls(const json& calls, PersistentCallList& list) override;
 
     /// Reads a scene file; its roots wait in the load until TakeSceneRoots.
-    void ReadSceneFile(std::string display, std::string_view text);
+    /// Builds the scene's objects from its file: from `document` when it holds the file as read before,
+    /// else from `text`, leaving the parsed file in `document`.
+    void ReadSceneFile(std::string display, std::string_view text, std::shared_ptr<const json>& document);
     /// Reads build.json into `scenes`.
     void ReadBuildList(std::string display, std::string_view text,
                        std::vector<ContentLoader::State::SceneEntry>& scenes);
@@ -279,12 +284,17 @@ void Load::ReadBuildList(std::string display, std::string_view text,
     scenes = std::move(read);
 }
 
-void Load::ReadSceneFile(std::string display, std::string_view text) {
+void Load::ReadSceneFile(std::string display, std::string_view text, std::shared_ptr<const json>& parsed) {
     LoadingFile& file = NewFile(std::move(display), FileKind::Scene);
     file.roots = &m_sceneRoots;
     m_file = &file;
     m_path.clear();
-    const json& document = Parse(text);
+    if (!parsed) {
+        auto read = std::make_shared<json>();
+        if (std::string error = ReadJson(text, kMaxDepth, *read); !error.empty()) Fail(error);
+        parsed = std::move(read);
+    }
+    const json& document = *parsed;
     if (!document.is_object())
         Fail("expected a scene {\"objects\": [...]}, got " + detail::JsonKind(document));
     for (const auto& item : document.items())
@@ -883,25 +893,34 @@ bool ContentLoader::BuildScene(int buildIndex, Scene& scene, std::string& error)
     }
     const std::string relative = m_state->scenes[static_cast<std::size_t>(buildIndex)].path + ".json";
     const std::string display = m_state->files->DisplayName(relative);
+    std::shared_ptr<const json> document;
+    if (auto kept = m_state->sceneDocuments.find(buildIndex); kept != m_state->sceneDocuments.end())
+        document = kept->second;
     std::string text;
-    std::string reason;
-    if (!m_state->files->Read(relative, text, reason)) {
-        error = PrintableText(display + ": " + reason);
-        return false;
+    if (!document) {
+        std::string reason;
+        if (!m_state->files->Read(relative, text, reason)) {
+            error = PrintableText(display + ": " + reason);
+            return false;
+        }
     }
-    return BuildSceneText(text, display, scene, error);
+    if (!BuildSceneText(text, display, document, scene, error)) return false;
+    // Only a file that built is kept: one with a fault is read again, and fails again, at every try.
+    m_state->sceneDocuments.emplace(buildIndex, std::move(document));
+    return true;
 }
 
 bool ContentLoader::BuildSceneFromText(std::string_view text, std::string_view fileName, Scene& scene,
                                        std::string& error) {
-    return BuildSceneText(text, std::string(fileName), scene, error);
+    std::shared_ptr<const json> document;
+    return BuildSceneText(text, std::string(fileName), document, scene, error);
 }
 
-bool ContentLoader::BuildSceneText(std::string_view text, const std::string& displayName, Scene& scene,
-                                   std::string& error) {
+bool ContentLoader::BuildSceneText(std::string_view text, const std::string& displayName,
+                                   std::shared_ptr<const json>& document, Scene& scene, std::string& error) {
     std::vector<std::unique_ptr<Object>> roots;
     auto failure = Guard(*m_state, [&](Load& load) {
-        load.ReadSceneFile(displayName, text);
+        load.ReadSceneFile(displayName, text, document);
         load.RunQueued();
         load.Commit();
         roots = load.TakeSceneRoots();

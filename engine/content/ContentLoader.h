@@ -78,6 +78,8 @@
 #include <string_view>
 #include <typeinfo>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/content/ContentFiles.h"
 #include "engine/content/LayerMatrix.h"
 #include "engine/core/Asset.h"
@@ -152,8 +154,8 @@ private:
     [[nodiscard]] ContentResult<std::shared_ptr<Asset>> LoadAnyAsset(std::string_view path);
     [[nodiscard]] std::string WrongAssetClass(std::string_view path, const Asset& asset,
                                               const std::type_info& wanted) const;
-    bool BuildSceneText(std::string_view text, const std::string& displayName, Scene& scene,
-                        std::string& error);
+    bool BuildSceneText(std::string_view text, const std::string& displayName,
+                        std::shared_ptr<const nlohmann::json>& document, Scene& scene, std::string& error);
 
     std::unique_ptr<State> m_state;
 };
