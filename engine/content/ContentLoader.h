@@ -73,12 +73,11 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <typeinfo>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/content/ContentFiles.h"
 #include "engine/content/LayerMatrix.h"

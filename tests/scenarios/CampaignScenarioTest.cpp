@@ -71,7 +71,9 @@ public:
     }
 
     [[nodiscard]] int Scene() { return world.GetEngine().ActiveScene().BuildIndex(); }
-    [[nodiscard]] Object* TryFind(std::string_view path) { return world.GetEngine().ActiveScene().Find(path); }
+    [[nodiscard]] Object* TryFind(std::string_view path) {
+        return world.GetEngine().ActiveScene().Find(path);
+    }
     [[nodiscard]] Object& Find(std::string_view path) {
         Object* object = TryFind(path);
         if (object == nullptr) throw std::runtime_error("no object " + std::string(path));
@@ -136,7 +138,8 @@ public:
     /// The pick card at home in position `index`, by its drag handle.
     [[nodiscard]] Object& HomeCard(std::size_t index) {
         engine::Transform& home = Find(std::string(kWindow) + "/Pick/Home").GetTransform();
-        if (index >= home.ChildCount()) throw std::runtime_error("no card " + std::to_string(index) + " at home");
+        if (index >= home.ChildCount())
+            throw std::runtime_error("no card " + std::to_string(index) + " at home");
         return Child(home.GetChild(index), "Handle");
     }
     [[nodiscard]] std::size_t HomeCards() {
@@ -215,8 +218,7 @@ TEST(CampaignScenario, AWonLevelOpensTheNextAndItsStarsBuyAnUpgradeAndAllOfItOut
         EXPECT_TRUE(game.Shown(std::string(kWindow) + "/Story/Slot 3"));
         EXPECT_EQ(game.Text(std::string(kWindow) + "/Count"), "0 / 2");
         EXPECT_FALSE(game.Interactable(std::string(kWindow) + "/Proceed"));
-        EXPECT_FALSE(game.Interactable(std::string(kWindow) + "/Mode Choice/Hard"))
-            << "no normal result yet";
+        EXPECT_FALSE(game.Interactable(std::string(kWindow) + "/Mode Choice/Hard")) << "no normal result yet";
         ASSERT_EQ(game.HomeCards(), 3u);
 
         // While the panel is up the map does not pan.
