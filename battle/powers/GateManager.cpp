@@ -72,7 +72,7 @@ std::vector<engine::Ref<GateUnit>> GateManager::GetNotDestroyedGates(
     std::vector<engine::Ref<GateUnit>> gates;
     for (const engine::Ref<GateUnit>& ref : allGates) {
         const GateUnit* gate = ref.Get();
-        if (gate == nullptr || gate->IsBeingDestroyed()) continue;
+        if (gate == nullptr || gate->IsBeingDestroyed() || gate->GetObject().IsBeingDestroyed()) continue;
         if (gate->IsDestroyed() == gateIsDestroyed) gates.push_back(ref);
     }
     return gates;
