@@ -345,9 +345,15 @@ protected:
     LevelChanges() {
         scenes.Add("level", [this] {
             std::vector<std::unique_ptr<Object>> roots;
+            auto gate = Object::Make("Gate");
+            gate->AddComponent<GateUnit>()._destroyOnUnitOnDeath = false;
             auto manager = Object::Make("Gate Manager");
-            manager->AddComponent<GateManager>().m_bShieldEffectActive = shield;
-            roots.push_back(std::move(manager));
+            auto& gates = manager->AddComponent<GateManager>();
+            gates.m_bShieldEffectActive = shield;
+            gates._gates.emplace_back(gate->GetComponent<GateUnit>());
+            roots.push_back(std::move(
+                manager));  // goes first: the gate announces its removal to a manager on its way out
+            roots.push_back(std::move(gate));
             return roots;
         });
         scenes.Add("map", [] { return std::vector<std::unique_ptr<Object>>{}; });
