@@ -218,6 +218,8 @@ void GateManager::SetShield(bool active) {
         if (active) engine::Log::Error("GateManager: no GlobalSettings, so no shield can be raised", this);
         return;
     }
+    // Switching off a shield that is not up would only tell every listener of the value what it knows.
+    if (!active && !store->GetValue(m_bShieldEffectActive)) return;
     store->SetValue(m_bShieldEffectActive, VeskValueSystem::StoredValue(active), true);
 }
 

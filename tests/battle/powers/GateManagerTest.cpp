@@ -204,7 +204,8 @@ TEST_F(TwoGates, HealRaisesTheLivingGatesUpToFullHealthAndLeavesDestroyedOnes) {
 
 TEST_F(TwoGates, ReviveBringsBackEveryDestroyedGateAndAnnouncesTheTotalEvenWithNoneToRevive) {
     std::vector<int> announced;
-    field.wallet->OnUpdatePointsAction.Subscribe([&announced](int total) { announced.push_back(total); });
+    const auto token =
+        field.wallet->OnUpdatePointsAction.Subscribe([&announced](int total) { announced.push_back(total); });
     field.world.Step(kFrame);
     field.manager->ReviveAGate(*Effect(Action::ReviveGate, 0.0f, 0));
     EXPECT_EQ(announced, std::vector<int>{200});
@@ -221,6 +222,7 @@ TEST_F(TwoGates, ReviveBringsBackEveryDestroyedGateAndAnnouncesTheTotalEvenWithN
         EXPECT_EQ(gate->Health(), 20);
     }
     EXPECT_EQ(announced, std::vector<int>{200});
+    field.wallet->OnUpdatePointsAction.Unsubscribe(token);
 }
 
 TEST_F(TwoGates, AGateWhoseObjectIsGoneOrGoingCountsNeitherAliveNorDead) {
@@ -234,7 +236,7 @@ TEST_F(TwoGates, AGateWhoseObjectIsGoneOrGoingCountsNeitherAliveNorDead) {
     // The gate's removal re-announces the total; the buttons counting then must not see it as a gate to
     // revive, nor afterwards.
     std::vector<int> deadSeen;
-    field.wallet->OnUpdatePointsAction.Subscribe(
+    const auto token = field.wallet->OnUpdatePointsAction.Subscribe(
         [this, &deadSeen](int) { deadSeen.push_back(field.manager->GetDeadGates()); });
     engine::Destroy(removed.GetObject());
     EXPECT_EQ(field.manager->GetAliveGates(), 1);
@@ -243,6 +245,7 @@ TEST_F(TwoGates, AGateWhoseObjectIsGoneOrGoingCountsNeitherAliveNorDead) {
     EXPECT_EQ(field.manager->GetAliveGates(), 1);
     EXPECT_EQ(field.manager->GetDeadGates(), 1);
     EXPECT_EQ(GateManager::GetNotDestroyedGates(field.manager->Gates(), true).size(), 1u);
+    field.wallet->OnUpdatePointsAction.Unsubscribe(token);
 }
 
 TEST_F(TwoGates, EffectsSitAtTheirTargetsUnturnedAndGoAfterTheEffectTimeOrWithTheEnemy) {
@@ -406,17 +409,17 @@ TEST_F(LevelChanges, AShieldUpWhenTheLevelIsLeftOrRestartedIsOffInTheNextScene) 
 
 TEST_F(LevelChanges, ALevelStartsWithTheShieldOffWhateverTheStoreHeld) {
     std::vector<bool> announced;
-    store->RegisterOnSpecificValueChanged(shield, [&announced](const VeskValueSystem::StoredValue& value) {
-        announced.push_back(value.AsBool());
-    });
-    world.GetEngine().LoadScene(1);
+    const auto token = store->RegisterOnSpecificValueChanged(
+        shield,
+        [&announced](const VeskValueSystem::StoredValue& value) { announced.push_back(value.AsBool()); });
+    world.GetEngine().LoadScene(1);  // leaving a level whose shield was off tells nobody anything
     world.Step(kFrame);
-    announced.clear();
     store->SetValue(shield, true);  // left on by whatever ran outside the level
     world.GetEngine().LoadScene(0);
     world.Step(kFrame);
     EXPECT_FALSE(store->GetValue(shield));
     EXPECT_EQ(announced, (std::vector<bool>{true, false}));
+    store->UnregisterOnSpecificValueChanged(shield, token);
 }
 
 }  // namespace

@@ -97,7 +97,8 @@ TEST(GatePowersScenario, DamageReviveAndShieldPlayedThroughTheirButtons) {
     // 3. Revive: a gate falling turns the revive power on without any change of the total.
     const int total = field.wallet->Points();
     std::vector<int> announced;
-    field.wallet->OnUpdatePointsAction.Subscribe([&announced](int points) { announced.push_back(points); });
+    const auto token = field.wallet->OnUpdatePointsAction.Subscribe(
+        [&announced](int points) { announced.push_back(points); });
     while (g2.Health() > 0) g2.RemoveHealth(DamageMessage(7, DamageKind::None), nullptr);
     ASSERT_TRUE(g2.IsDestroyed());
     EXPECT_EQ(announced, std::vector<int>{total});
@@ -110,6 +111,7 @@ TEST(GatePowersScenario, DamageReviveAndShieldPlayedThroughTheirButtons) {
     EXPECT_EQ(g1.Health(), 20);
     // The revive's own announcement, then the payment's.
     EXPECT_EQ(announced, (std::vector<int>{total, total - 20}));
+    field.wallet->OnUpdatePointsAction.Unsubscribe(token);
     EXPECT_FALSE(revive.Interactable());
     field.world.RunFor(6.0, kFrame);
     EXPECT_FALSE(revive.Interactable());  // its cooldown is over, but no gate is down
