@@ -109,6 +109,13 @@ void EnemyScript::OnTriggerEnter(engine::Collider& other) {
     attackCounter = attackEverySec;  // the first blow comes in the next frame
 }
 
+void EnemyScript::OnTriggerExit(engine::Collider& other) {
+    if (!_attackingUnit) return;
+    // Out of touch, out of reach: a blow from here would land on a unit it no longer stands at.
+    const BaseUnit* unit = other.GetObject().GetComponentInParent<BaseUnit>();
+    if (unit != nullptr && _attackingUnit.Refers(unit)) OnObstacleDeath();
+}
+
 void EnemyScript::LockOnto(BaseUnit& unit) {
     ReleaseLock();  // a unit locked before must not end this lock by dying or leaving later
     _attackingUnit = &unit;

@@ -74,6 +74,9 @@ public:
     /// Locks onto the player's unit ("Obstacle" or "Tower") whose collider it touched, unless already
     /// locked or dead; the first blow follows in the next frame.
     void OnTriggerEnter(engine::Collider& other) override;
+    /// Releases the melee lock when the locked unit no longer touches it (a push back carried it off, or
+    /// the unit left the field): it walks again and locks anew on the next contact.
+    void OnTriggerExit(engine::Collider& other) override;
 
     /// Applies one hit through the resistances; the first hit that takes the health to 0 or below runs
     /// the death sequence, later ones only lower health and bar.
