@@ -51,11 +51,20 @@ constexpr const char* kMap = R"({"objects": [
   ]}]}
 ]})";
 
+// A watcher kept as a template: a copy of it must carry its own copies of the nested lists.
+constexpr const char* kWatchTemplate = R"({"name": "Copy", "components": [{"type": "OnValueChangeEvent",
+  "m_bGetGlobalSettings": true, "actions": [{"Data": {"asset": "values/Stars"},
+    "Events": [{"type": "IfConditionEvent",
+      "_ifConditions": [{"type": "ValueCondition", "m_bUseGlobalSettings": true, "Index": {"asset": "values/Stars"},
+                         "NumberOp": "Greater", "IntValue": 10}],
+      "_thenEvents": [{"type": "SetGlobalSettings", "Index": {"asset": "values/Mirror"}, "FloatValue": 7}]}]}]}]})";
+
 class FrameworkContent : public ::testing::Test {
 protected:
     FrameworkContent() {
         files->Add("build.json", R"({"scenes": ["scenes/map"]})");
         files->Add("scenes/map.json", kMap);
+        files->Add("templates/watch.json", kWatchTemplate);
         for (const char* name : {"Stars", "Label", "Speed", "Mirror", "Shield"}) {
             const std::string kind = std::string(name) == "Stars"    ? "IntegerValueData"
                                      : std::string(name) == "Label"  ? "StringValueData"
@@ -126,6 +135,28 @@ TEST_F(FrameworkContent, AWatcherFromContentBranchesOnTheStarCountWithTheConditi
             "IfIntegerConditionEvent: slot 0 of _thenEvents holds a ClearGlobalSettings, which is not an "
             "integer event");
     }
+}
+
+TEST_F(FrameworkContent, ACopyOfAWatcherTemplateRunsItsOwnCopyOfTheNestedLists) {
+    std::string error;
+    ASSERT_TRUE(LoadMap(error)) << error;
+    auto templ = loader.LoadTemplate("watch");
+    ASSERT_TRUE(templ) << templ.error;
+    engine::Object& copy = world.GetEngine().Instantiate(*templ.value);
+    world.Step();
+    GlobalSettings& store = *GlobalSettings::Instance;
+    auto mirror = Asset<FloatValueData>("values/Mirror");
+
+    store.SetValue(Asset<IntegerValueData>("values/Stars"), 11, true);
+    EXPECT_EQ(store.GetValue(mirror), 7.0f);
+
+    const auto* original = templ.value->GetComponent<OnValueChangeEvent>();
+    const auto* copied = copy.GetComponent<OnValueChangeEvent>();
+    ASSERT_NE(copied, nullptr);
+    ASSERT_EQ(copied->actions.size(), 1u);
+    EXPECT_NE(copied->actions[0].Events[0].get(), original->actions[0].Events[0].get());
+    EXPECT_EQ(copied->actions[0].Data, original->actions[0].Data) << "definitions are shared, never copied";
+    EXPECT_TRUE(world.Problems().empty()) << world.Problems();
 }
 
 TEST_F(FrameworkContent, AMisspeltFieldNameIsALoadErrorThatSaysWhere) {
