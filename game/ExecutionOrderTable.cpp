@@ -1,5 +1,6 @@
 // The game's rows of the execution-order table: Awake, Start, Update and LateUpdate run by these
 // numbers (lower first), ties in scene order. Classes not listed have order 0.
+#include "VeskEngine/Adds/AdsInitializer.h"
 #include "VeskEngine/ValueSystem/GlobalSettings.h"
 #include "battle/barracks/BaseBuilding.h"
 #include "battle/figures/InputSoldierManager.h"
@@ -25,6 +26,9 @@ bool RegisterGameExecutionOrder() {
     // The camera controls take their Instance before the level map, which places the camera while it
     // wakes.
     engine::ExecutionOrder::Set<frontend::CameraControls>(-400);
+    // The advert initializer takes its Instance, and knows whether the service has started, before the
+    // reward buttons (order 0) ask it when they wake.
+    engine::ExecutionOrder::Set<AdsInitializer>(-50);
     // Fast forward takes the scale it restores before the start panel stops time.
     engine::ExecutionOrder::Set<battle::FastForward>(-10);
     // Hint markers remember their scale and hide before anything can pulse them.
