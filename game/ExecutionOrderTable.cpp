@@ -1,7 +1,9 @@
 // The game's rows of the execution-order table: Awake, Start, Update and LateUpdate run by these
 // numbers (lower first), ties in scene order. Classes not listed have order 0.
+#include "VeskEngine/Adds/AdsInitializer.h"
 #include "VeskEngine/ValueSystem/GlobalSettings.h"
 #include "battle/barracks/BaseBuilding.h"
+#include "battle/events/NextWaveEmitter.h"
 #include "battle/figures/InputSoldierManager.h"
 #include "battle/hints/HighlightComponent.h"
 #include "battle/match/FastForward.h"
@@ -25,6 +27,9 @@ bool RegisterGameExecutionOrder() {
     // The camera controls take their Instance before the level map, which places the camera while it
     // wakes.
     engine::ExecutionOrder::Set<frontend::CameraControls>(-400);
+    // The advert initializer takes its Instance, and knows whether the service has started, before the
+    // reward buttons (order 0) ask it when they wake.
+    engine::ExecutionOrder::Set<AdsInitializer>(-50);
     // Fast forward takes the scale it restores before the start panel stops time.
     engine::ExecutionOrder::Set<battle::FastForward>(-10);
     // Hint markers remember their scale and hide before anything can pulse them.
@@ -32,8 +37,12 @@ bool RegisterGameExecutionOrder() {
     // The tap input acts on a release after the chooser popup (order 0) judged it: a tap that opens the
     // popup at a figure the popup's own pointer test does not see must not close it in the same frame.
     engine::ExecutionOrder::Set<battle::InputSoldierManager>(10);
-    // The spawner announces wave 0 inside its own Start; the wave display and the wave event emitter
-    // (order 0) subscribe in theirs first.
+    // The wave event emitter subscribes to the spawner's wave changes in its Start, before the spawner
+    // (100) announces wave 0 inside its own; after the listeners of order 0 such as the wave display, so
+    // a designer's list reacting to a wave finds the counter already showing it.
+    engine::ExecutionOrder::Set<battle::NextWaveEmitter>(50);
+    // The spawner announces wave 0 inside its own Start; the wave display (order 0) and the wave event
+    // emitter (50) subscribe in theirs first.
     engine::ExecutionOrder::Set<battle::SpawnManager>(100);
     // A barracks registers with the pool when it wakes and is bound to the picked soldier type the
     // spawner's level holds: the spawner (100), the pool and the caption labels (0) are awake by then.

@@ -11,6 +11,8 @@
 #include <variant>
 
 #include "battle/match/MenuManager.h"
+#include "engine/ads/AdsPanel.h"
+#include "engine/ads/OfflineAdsService.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/sdl_mixer_backend.h"
 #include "engine/content/PrintableText.h"
@@ -18,6 +20,8 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/sdl_input.h"
+#include "engine/links/LinkService.h"
+#include "engine/links/sdl_link_opener.h"
 #include "engine/prefs/PrefsService.h"
 #include "engine/render/sdl_renderer.h"
 #include "game/Boot.h"
@@ -148,6 +152,11 @@ int RunWindow(engine::Engine& engine, const gatewatch::Options& options,
     else
         std::cerr << "gatewatch: warning: no sound (" << error << ")\n";
     engine.AddSystem(*renderer);
+    // Links open with the desktop's program, and adverts play on a full-screen panel.
+    engine::SdlLinkOpener opener;
+    engine.GetService<engine::LinkService>().SetOpener(&opener);
+    engine::AdsPanelPresenter advertPanel;
+    engine.GetService<engine::OfflineAdsService>().SetPresenter(&advertPanel);
 
     using Clock = std::chrono::steady_clock;
     const auto minimumFrame = std::chrono::duration<double>(1.0 / options.fps);
@@ -165,6 +174,8 @@ int RunWindow(engine::Engine& engine, const gatewatch::Options& options,
     }
     engine.RemoveSystem(*renderer);
     audio.SetOutput(nullptr);
+    engine.GetService<engine::LinkService>().SetOpener(nullptr);
+    engine.GetService<engine::OfflineAdsService>().SetPresenter(nullptr);
     return 0;
 }
 
