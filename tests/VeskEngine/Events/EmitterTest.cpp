@@ -38,6 +38,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
+#include "tests/engine/core/Allocations.h"
 
 namespace {
 
@@ -585,6 +586,43 @@ TEST_F(Emitters, TheFillEmitterRemembersTheFillAfterItsRun) {
     world.Create("Nothing to watch").AddComponent<OnChangeImageFillAmountEmiter>();
     world.RunFor(0.5);
     EXPECT_TRUE(world.Logged(LogLevel::Error, "OnChangeImageFillAmountEmiter: no _targetImage and no Image"));
+}
+
+TEST_F(Emitters, HealthBarsWatchedFrameAfterFrameAllocateNothing) {
+    // Counts its runs and keeps the last value, as a threshold check on a health bar would.
+    class Threshold final : public IIntegerEvent {
+    public:
+        void Execute(Transform* /*emitter*/, int value) override {
+            ++runs;
+            last = value;
+        }
+        int runs = 0;
+        int last = -1;
+    };
+    std::vector<engine::Image*> bars;
+    Threshold* threshold = nullptr;
+    for (int i = 0; i < 50; ++i) {
+        Object& bar = world.Create("Health bar " + std::to_string(i));
+        bars.push_back(&bar.AddComponent<engine::Image>());
+        auto& emitter = bar.AddComponent<OnChangeImageFillAmountEmiter>();
+        auto entry = std::make_unique<Threshold>();
+        if (i == 0) threshold = entry.get();
+        emitter._events.push_back(std::move(entry));
+    }
+    world.RunFor(0.5);
+
+    EXPECT_EQ(engine::testing::AllocationsOf([&] { world.RunFor(0.5); }), 0) << "nothing changes";
+    EXPECT_EQ(engine::testing::AllocationsOf([&] {
+                  for (int frame = 1; frame <= 10; ++frame) {
+                      for (engine::Image* bar : bars)
+                          bar->SetFillAmount(1.0f - 0.05f * static_cast<float>(frame));
+                      world.Step();
+                  }
+              }),
+              0)
+        << "every bar reports every frame";
+    EXPECT_EQ(threshold->runs, 10);
+    EXPECT_EQ(threshold->last, 50);
 }
 
 // ---------------------------------------------------------------------------------------------
