@@ -375,6 +375,8 @@ TEST_F(SdlMixerBackendTest, WhenEveryChannelIsBusyANewSoundIsSkippedWithOneWarni
     std::vector<AudioSource*> sources;
     for (int i = 0; i < 34; ++i) {
         sources.push_back(&MakeSource("Source " + std::to_string(i)));
+        // Looping, so that no sound ends on its own however slowly a loaded machine runs the test.
+        sources.back()->loop = true;
         sources.back()->Play();
     }
     world.Step(0.1);
