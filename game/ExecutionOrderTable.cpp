@@ -10,6 +10,8 @@
 #include "engine/core/ExecutionOrder.h"
 #include "frontend/AudioManager.h"
 #include "frontend/CameraControls.h"
+#include "frontend/waves/DisplayWaveContentScript.h"
+#include "frontend/waves/DisplayWaveCountScript.h"
 
 namespace gatewatch {
 namespace {
@@ -35,6 +37,10 @@ bool RegisterGameExecutionOrder() {
     // The spawner announces wave 0 inside its own Start; the wave display and the wave event emitter
     // (order 0) subscribe in theirs first.
     engine::ExecutionOrder::Set<battle::SpawnManager>(100);
+    // The wave counter and the wave strip listen for wave 0, which the spawner announces in its Start:
+    // they subscribe in theirs just before it, wherever they sit in the scene.
+    engine::ExecutionOrder::Set<frontend::DisplayWaveCountScript>(90);
+    engine::ExecutionOrder::Set<frontend::DisplayWaveContentScript>(90);
     // A barracks registers with the pool when it wakes and is bound to the picked soldier type the
     // spawner's level holds: the spawner (100), the pool and the caption labels (0) are awake by then.
     engine::ExecutionOrder::Set<battle::BaseBuilding>(110);
