@@ -2,6 +2,7 @@
 // numbers (lower first), ties in scene order. Classes not listed have order 0.
 #include "VeskEngine/ValueSystem/GlobalSettings.h"
 #include "battle/barracks/BaseBuilding.h"
+#include "battle/events/NextWaveEmitter.h"
 #include "battle/figures/InputSoldierManager.h"
 #include "battle/hints/HighlightComponent.h"
 #include "battle/match/FastForward.h"
@@ -34,13 +35,17 @@ bool RegisterGameExecutionOrder() {
     // The tap input acts on a release after the chooser popup (order 0) judged it: a tap that opens the
     // popup at a figure the popup's own pointer test does not see must not close it in the same frame.
     engine::ExecutionOrder::Set<battle::InputSoldierManager>(10);
-    // The spawner announces wave 0 inside its own Start; the wave display and the wave event emitter
-    // (order 0) subscribe in theirs first.
-    engine::ExecutionOrder::Set<battle::SpawnManager>(100);
     // The wave counter and the wave strip listen for wave 0, which the spawner announces in its Start:
-    // they subscribe in theirs just before it, wherever they sit in the scene.
-    engine::ExecutionOrder::Set<frontend::DisplayWaveCountScript>(90);
-    engine::ExecutionOrder::Set<frontend::DisplayWaveContentScript>(90);
+    // they subscribe in theirs before it and before the wave event emitter, wherever they sit in the scene.
+    engine::ExecutionOrder::Set<frontend::DisplayWaveCountScript>(40);
+    engine::ExecutionOrder::Set<frontend::DisplayWaveContentScript>(40);
+    // The wave event emitter subscribes to the spawner's wave changes in its Start, before the spawner
+    // (100) announces wave 0 inside its own; after the wave display (40), so a designer's list reacting
+    // to a wave finds the counter already showing it.
+    engine::ExecutionOrder::Set<battle::NextWaveEmitter>(50);
+    // The spawner announces wave 0 inside its own Start; the wave display (40) and the wave event
+    // emitter (50) subscribe in theirs first.
+    engine::ExecutionOrder::Set<battle::SpawnManager>(100);
     // A barracks registers with the pool when it wakes and is bound to the picked soldier type the
     // spawner's level holds: the spawner (100), the pool and the caption labels (0) are awake by then.
     engine::ExecutionOrder::Set<battle::BaseBuilding>(110);

@@ -1,0 +1,23 @@
+#include "battle/events/OnHighlightBuyAndTime.h"
+
+#include "battle/pool/PoolScript.h"
+#include "engine/content/Reflect.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+
+namespace battle {
+
+GW_REGISTER_POLYMORPHIC(OnHighlightBuyAndTime, VeskEngine::Events::IEvent);
+
+void OnHighlightBuyAndTime::Execute(engine::Transform* emitter) {
+    PoolScript* pool = PoolScript::Instance.Get();
+    if (pool == nullptr) {
+        engine::Log::Error(
+            "OnHighlightBuyAndTime: no PoolScript, so the time bar and buy tips were not highlighted",
+            emitter);
+        return;
+    }
+    pool->HighlightTimeAndBuyButton();
+}
+
+}  // namespace battle

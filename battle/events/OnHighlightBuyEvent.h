@@ -1,0 +1,18 @@
+#pragma once
+
+#include "VeskEngine/Events/Events.h"
+
+namespace battle {
+
+/// The same hint as OnHighlightBuyAndTime: the villager time bar and the buy controls pulse together
+/// (not the buy controls alone).
+class OnHighlightBuyEvent final : public VeskEngine::Events::IEvent {
+public:
+    template <class V>
+    void Reflect(V& /*v*/) {}
+
+    /// Asks the pool to pulse the time bar and buy markers; the emitter is not read.
+    void Execute(engine::Transform* emitter) override;
+};
+
+}  // namespace battle
