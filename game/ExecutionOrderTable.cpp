@@ -12,6 +12,8 @@
 #include "engine/core/ExecutionOrder.h"
 #include "frontend/AudioManager.h"
 #include "frontend/CameraControls.h"
+#include "frontend/waves/DisplayWaveContentScript.h"
+#include "frontend/waves/DisplayWaveCountScript.h"
 
 namespace gatewatch {
 namespace {
@@ -37,11 +39,15 @@ bool RegisterGameExecutionOrder() {
     // The tap input acts on a release after the chooser popup (order 0) judged it: a tap that opens the
     // popup at a figure the popup's own pointer test does not see must not close it in the same frame.
     engine::ExecutionOrder::Set<battle::InputSoldierManager>(10);
+    // The wave counter and the wave strip listen for wave 0, which the spawner announces in its Start:
+    // they subscribe in theirs before it and before the wave event emitter, wherever they sit in the scene.
+    engine::ExecutionOrder::Set<frontend::DisplayWaveCountScript>(40);
+    engine::ExecutionOrder::Set<frontend::DisplayWaveContentScript>(40);
     // The wave event emitter subscribes to the spawner's wave changes in its Start, before the spawner
-    // (100) announces wave 0 inside its own; after the listeners of order 0 such as the wave display, so
-    // a designer's list reacting to a wave finds the counter already showing it.
+    // (100) announces wave 0 inside its own; after the wave display (40), so a designer's list reacting
+    // to a wave finds the counter already showing it.
     engine::ExecutionOrder::Set<battle::NextWaveEmitter>(50);
-    // The spawner announces wave 0 inside its own Start; the wave display (order 0) and the wave event
+    // The spawner announces wave 0 inside its own Start; the wave display (40) and the wave event
     // emitter (50) subscribe in theirs first.
     engine::ExecutionOrder::Set<battle::SpawnManager>(100);
     // A barracks registers with the pool when it wakes and is bound to the picked soldier type the
