@@ -331,6 +331,7 @@ TEST(SoldierLoopScenario, AVillagerIsTrainedStationedUpgradedAndRemovedThroughTh
         } else {
             level.Click("Barracks/Swordsman Barracks");  // takes the villager into training
             ASSERT_EQ(level.Slots(), kEmptyPool);
+            level.Frames(2);  // the pulse of the barracks the pointer came over ends
         }
         const long errors = Level::Heard("error");
         const long stationedBefore = Level::Heard("stationed");
@@ -342,7 +343,8 @@ TEST(SoldierLoopScenario, AVillagerIsTrainedStationedUpgradedAndRemovedThroughTh
         ASSERT_TRUE(hill.GetSoldierTypeObject());
         EXPECT_EQ(hill.GetSoldierTypeObject()->Name(), "empty-slot") << "the tap found nothing";
         level.Frames(4);
-        EXPECT_TRUE(level.Pulsing().empty()) << "a pulse lasts a second";
+        EXPECT_TRUE(level.Pulsing().empty())
+            << "a pulse lasts a second: " << testing::PrintToString(level.Pulsing());
     }
 
     // The swordsman trained meanwhile takes the post by the ford, and answers as the post's reaction to a
