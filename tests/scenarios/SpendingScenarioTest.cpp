@@ -453,8 +453,9 @@ TEST(SpendingScenario, TheMudSlowsEachRaiderThatWadesInAndIsWornOutByTheFourth) 
     const Vector3 ford = level.Find("Lanes/Middle Lane/Ford").GetTransform().Position();
 
     // One raider after another from the ford towards the crossroads, through the mud. Each walks its own
-    // full speed up to the mud, 0.6 of it for its first second in the mud and its full speed again once
-    // out. The fourth wears the mud out; the fifth finds none.
+    // full speed up to the mud, 0.6 of it for its first second in the mud (the second runs out about a
+    // third of the way across) and its full speed again once out. The fourth wears the mud out, and the
+    // spent mud goes while it is still wading; the fifth finds none.
     for (int wave = 1; wave <= 5; ++wave) {
         SCOPED_TRACE("raider " + std::to_string(wave));
         const bool mudLeft = level.Has("Traps/Mud");
@@ -480,6 +481,10 @@ TEST(SpendingScenario, TheMudSlowsEachRaiderThatWadesInAndIsWornOutByTheFourth) 
             const auto [speed, wasIn] = step();
             if (wasIn) {
                 ++stepsInMud;
+                if (stepsInMud == 1) {
+                    EXPECT_EQ(trap && !trap->UnitIsDead(), wave < 4)
+                        << "the mud wears out as the fourth wades in";
+                }
                 if (stepsInMud <= 16) {
                     EXPECT_NEAR(speed, 0.6f * fullSpeed, 1e-3f) << "step " << stepsInMud;
                 }
@@ -501,7 +506,6 @@ TEST(SpendingScenario, TheMudSlowsEachRaiderThatWadesInAndIsWornOutByTheFourth) 
             ASSERT_TRUE(trap);
             EXPECT_FALSE(trap->UnitIsDead());
         } else if (wave == 4) {
-            EXPECT_TRUE(!trap || trap->UnitIsDead()) << "worn out by the fourth";
             level.Frames(4 * 3);
             EXPECT_FALSE(level.Has("Traps/Mud")) << "the spent mud is gone";
         }
