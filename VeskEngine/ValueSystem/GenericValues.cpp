@@ -13,11 +13,6 @@ namespace {
 
 using engine::Log;
 
-template <class D>
-[[nodiscard]] bool Is(const ValueData& data) noexcept {
-    return dynamic_cast<const D*>(&data) != nullptr;
-}
-
 // A record's or the preference store's text as a new instance; an absent text is nothing.
 [[nodiscard]] StoredValue FromText(const std::optional<std::string>& text) {
     return text ? StoredValue::MakeText(*text) : StoredValue();
@@ -216,14 +211,14 @@ void GenericValues::Write(const ValueData& index, const StoredValue& value, bool
     const std::string key = GetSaveKey(index);
     engine::PreferenceStore& prefs = engine::Prefs();
     bool written = false;
-    if (Is<FloatValueData>(index)) {
+    if (IsKind<FloatValueData>(index)) {
         if ((written = value.IsFloat())) prefs.SetFloat(key, value.AsFloat());
-    } else if (Is<IntegerValueData>(index)) {
+    } else if (IsKind<IntegerValueData>(index)) {
         if ((written = value.IsInt())) prefs.SetInt(key, value.AsInt());
-    } else if (withTexts && (Is<EnumValueData>(index) || Is<StringValueData>(index))) {
+    } else if (withTexts && (IsKind<EnumValueData>(index) || IsKind<StringValueData>(index))) {
         if ((written = value.IsText() || value.IsNothing()))
             prefs.SetString(key, value.IsText() ? std::optional<std::string>(*value.AsText()) : std::nullopt);
-    } else if (Is<BooleanValueData>(index)) {
+    } else if (IsKind<BooleanValueData>(index)) {
         if ((written = value.IsBool())) prefs.SetInt(key, value.AsBool() ? 1 : 0);
     }
     // Time values, texts from AddValue and values of another kind than their definition's have no stored
@@ -269,17 +264,17 @@ void GenericValues::AddValue(const std::shared_ptr<ValueData>& index, StoredValu
                            "'",
                        this);
         };
-        if (Is<FloatValueData>(*index)) {
+        if (IsKind<FloatValueData>(*index)) {
             if (stored->IsFloat() && value.IsFloat())
                 *stored = StoredValue(stored->AsFloat() + value.AsFloat());
             else
                 mismatch();
-        } else if (Is<IntegerValueData>(*index)) {
+        } else if (IsKind<IntegerValueData>(*index)) {
             if (stored->IsInt() && value.IsInt())
                 *stored = StoredValue(WrappingAdd(stored->AsInt(), value.AsInt()));
             else
                 mismatch();
-        } else if (Is<BooleanValueData>(*index)) {
+        } else if (IsKind<BooleanValueData>(*index)) {
             if (value.IsBool())
                 *stored = value;
             else

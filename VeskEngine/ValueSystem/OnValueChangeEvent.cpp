@@ -15,23 +15,18 @@ namespace {
 
 using VeskEngine::Events::Utility;
 
-template <class D>
-[[nodiscard]] bool Is(const ValueData* data) noexcept {
-    return dynamic_cast<const D*>(data) != nullptr;
-}
-
 }  // namespace
 
 GW_REGISTER_COMPONENT(OnValueChangeEvent);
 
 bool OnValueChangeEvent::ValueInfo::IsInt() const noexcept {
-    return Is<IntegerValueData>(Data.get());
+    return IsKind<IntegerValueData>(Data.get());
 }
 bool OnValueChangeEvent::ValueInfo::IsFloat() const noexcept {
-    return Is<FloatValueData>(Data.get());
+    return IsKind<FloatValueData>(Data.get());
 }
 bool OnValueChangeEvent::ValueInfo::IsBool() const noexcept {
-    return Is<BooleanValueData>(Data.get());
+    return IsKind<BooleanValueData>(Data.get());
 }
 
 void OnValueChangeEvent::SetData(GenericValues* values) {

@@ -9,15 +9,6 @@
 #include "engine/core/Transform.h"
 
 namespace VeskValueSystem {
-namespace {
-
-template <class D>
-[[nodiscard]] bool Is(const std::shared_ptr<ValueData>& index) noexcept {
-    return dynamic_cast<const D*>(index.get()) != nullptr;
-}
-
-}  // namespace
-
 GW_REGISTER_POLYMORPHIC(ValueCondition, VeskEngine::Events::ICondition);
 
 bool ValueCondition::Execute(engine::Transform* emitter) {
@@ -52,19 +43,19 @@ bool ValueCondition::CheckValue(GenericValues& values) {
 }
 
 bool ValueCondition::IsInt() const noexcept {
-    return Is<IntegerValueData>(Index);
+    return IsKind<IntegerValueData>(Index);
 }
 bool ValueCondition::IsFloat() const noexcept {
-    return Is<FloatValueData>(Index);
+    return IsKind<FloatValueData>(Index);
 }
 bool ValueCondition::IsEnum() const noexcept {
-    return Is<EnumValueData>(Index);
+    return IsKind<EnumValueData>(Index);
 }
 bool ValueCondition::IsString() const noexcept {
-    return Is<StringValueData>(Index);
+    return IsKind<StringValueData>(Index);
 }
 bool ValueCondition::IsBoolean() const noexcept {
-    return Is<BooleanValueData>(Index);
+    return IsKind<BooleanValueData>(Index);
 }
 
 std::vector<std::optional<std::string>> ValueCondition::EnumDropdown() const {

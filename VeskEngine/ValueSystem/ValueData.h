@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -81,5 +82,19 @@ public:
         ValueData::Reflect(v);
     }
 };
+
+/// Whether a definition is of kind D; an absent one is of no kind.
+template <class D>
+[[nodiscard]] bool IsKind(const ValueData* data) noexcept {
+    return dynamic_cast<const D*>(data) != nullptr;
+}
+template <class D>
+[[nodiscard]] bool IsKind(const ValueData& data) noexcept {
+    return IsKind<D>(&data);
+}
+template <class D>
+[[nodiscard]] bool IsKind(const std::shared_ptr<ValueData>& data) noexcept {
+    return IsKind<D>(data.get());
+}
 
 }  // namespace VeskValueSystem

@@ -1,32 +1,23 @@
 #include "VeskEngine/ValueSystem/ValueEvent.h"
 
 namespace VeskValueSystem {
-namespace {
-
-template <class D>
-[[nodiscard]] bool Is(const std::shared_ptr<ValueData>& index) noexcept {
-    return dynamic_cast<const D*>(index.get()) != nullptr;
-}
-
-}  // namespace
-
 bool ValueEvent::IsInt() const noexcept {
-    return Is<IntegerValueData>(Index);
+    return IsKind<IntegerValueData>(Index);
 }
 bool ValueEvent::IsFloat() const noexcept {
-    return Is<FloatValueData>(Index);
+    return IsKind<FloatValueData>(Index);
 }
 bool ValueEvent::IsString() const noexcept {
-    return Is<StringValueData>(Index);
+    return IsKind<StringValueData>(Index);
 }
 bool ValueEvent::IsBoolean() const noexcept {
-    return Is<BooleanValueData>(Index);
+    return IsKind<BooleanValueData>(Index);
 }
 bool ValueEvent::IsEnumValue() const noexcept {
-    return Is<EnumValueData>(Index);
+    return IsKind<EnumValueData>(Index);
 }
 bool ValueEvent::IsTime() const noexcept {
-    return Is<TimeValueData>(Index);
+    return IsKind<TimeValueData>(Index);
 }
 
 }  // namespace VeskValueSystem
