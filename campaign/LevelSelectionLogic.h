@@ -136,6 +136,8 @@ void LevelSelectionLogic::Reflect(V& v) {
     v.Method("ClickOnLevel", &LevelSelectionLogic::ClickOnLevel);
     v.Method("SelectNormalMode", &LevelSelectionLogic::SelectNormalMode);
     v.Method("SelectHardMode", &LevelSelectionLogic::SelectHardMode);
+    v.Method("GetAllStartsAndUpdatePurchaseManager",
+             &LevelSelectionLogic::GetAllStartsAndUpdatePurchaseManager);
 }
 
 }  // namespace campaign
