@@ -26,6 +26,8 @@ public:
     /// An input action's callback: started grabs the world point under the pointer; the drag then lasts
     /// while the callbacks say started or performed, and any other callback ends it.
     void OnDrag(const InputActionContext& context);
+    /// The UI pointer's drag is another handler of the same name, which this component does not take.
+    using engine::Component::OnDrag;
     /// The scene-wired form of OnDrag, given the phase's number as the action passes it.
     void OnDragPhase(int phase);
 

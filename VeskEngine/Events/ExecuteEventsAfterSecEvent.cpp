@@ -25,12 +25,6 @@ engine::Component* RoutineHost(const engine::Object& object) {
     return nullptr;
 }
 
-// Whether the wait is on real time, and its seconds, as the event holds them now.
-std::pair<bool, float> Settings(const std::weak_ptr<ExecuteEventsAfterSecEvent*>& self) {
-    const ExecuteEventsAfterSecEvent& settings = **self.lock();
-    return {settings.m_bUseRealTime, settings.m_fSecToExecute};
-}
-
 }  // namespace
 
 ExecuteEventsAfterSecEvent::~ExecuteEventsAfterSecEvent() = default;
@@ -55,16 +49,19 @@ void ExecuteEventsAfterSecEvent::Execute(engine::Transform* emitter) {
 engine::Routine ExecuteEventsAfterSecEvent::DoExecuteEventsAfterSeconds(
     std::weak_ptr<ExecuteEventsAfterSecEvent*> self, engine::Ref<engine::Transform> emitter) {
     // The settings are read when the call is made; only the list is read when the wait is over.
-    const std::pair<bool, float> wait = Settings(self);
-    // The awaiters are named: clang 14 with the sanitizers of the fuzz build cannot lay out this frame when
-    // each branch awaits a temporary.
-    if (wait.first) {
-        engine::WaitRealSeconds real(wait.second);
-        co_await real;
-    } else {
-        engine::WaitGameSeconds game(wait.second);
-        co_await game;
-    }
+    const ExecuteEventsAfterSecEvent& settings = **self.lock();
+    if (settings.m_bUseRealTime)
+        return settings.RunAfter(engine::WaitRealSeconds(settings.m_fSecToExecute), std::move(self),
+                                 std::move(emitter));
+    return settings.RunAfter(engine::WaitGameSeconds(settings.m_fSecToExecute), std::move(self),
+                             std::move(emitter));
+}
+
+template <class Wait>
+engine::Routine ExecuteEventsAfterSecEvent::RunAfter(Wait wait,
+                                                     std::weak_ptr<ExecuteEventsAfterSecEvent*> self,
+                                                     engine::Ref<engine::Transform> emitter) const {
+    co_await wait;
     const std::shared_ptr<ExecuteEventsAfterSecEvent*> alive = self.lock();
     if (!alive) co_return;
     VeskEngine::Events::Utility::Emit(emitter.Get(), &(*alive)->_events);

@@ -35,6 +35,12 @@ public:
 private:
     static engine::Routine DoExecuteEventsAfterSeconds(std::weak_ptr<ExecuteEventsAfterSecEvent*> self,
                                                        engine::Ref<engine::Transform> emitter);
+    /// Waits `wait`, then runs the list when the event is still there. A member only because the fuzz
+    /// build's compiler (clang 14 with its sanitizers) cannot lay out the frame of a routine that is not
+    /// one; the body never uses `this`, which may be gone by the end of the wait.
+    template <class Wait>
+    engine::Routine RunAfter(Wait wait, std::weak_ptr<ExecuteEventsAfterSecEvent*> self,
+                             engine::Ref<engine::Transform> emitter) const;
 
     // The waits hold this weakly: the list that owns the event may go (its scene object destroyed) while a
     // wait on another host goes on, and then there is nothing left to run.
