@@ -10,11 +10,7 @@ content=$2
 dir=campaign-levels
 rm -rf "$dir" && mkdir -p "$dir" || exit 1
 
-fail() {
-    echo "$1"; shift
-    for f in "$@"; do echo "--- $f"; cat "$f"; done
-    exit 1
-}
+. "$(dirname "$0")/script_checks.sh"
 
 # Hard mode: the shipped content with every campaign level's mode turned to hard.
 cp -R "$content" "$dir/hard-content" || exit 1

@@ -12,28 +12,20 @@ script=$2
 dir=campaign-loop
 rm -rf "$dir" && mkdir -p "$dir" || exit 1
 
-fail() {
-    echo "$1"; shift
-    for f in "$@"; do echo "--- $f"; cat "$f"; done
-    exit 1
-}
+. "$(dirname "$0")/script_checks.sh"
 
 "$game" --headless --seconds 64 --prefs "$dir/prefs" --input "$script" 2>"$dir/run.err" ||
     fail "the scripted run failed" "$dir/run.err"
-if grep -q "error" "$dir/run.err"; then fail "a step of the script found nothing to act on" "$dir/run.err"; fi
-grep -q "warning" "$dir/run.err" && fail "the run ended before the script did" "$dir/run.err"
-for step in "click released on Levels/Level 1 at" \
-            "click released on Canvas/Level Panel/Window/Mode Choice/Normal at" \
-            "gatewatch: the level started at" \
-            "moved to Defence/Hill Tower/Crossbow Tower 2 at" \
-            "click released on Canvas/Menu Panel/Map at" \
-            "click released on Levels/Level 2 at" \
-            "moved to Canvas/Level Panel/Window/Episode Title at"; do
-    grep -q "$step" "$dir/run.err" || fail "the script did not get to: $step" "$dir/run.err"
-done
+played "$dir/run.err" \
+    "click released on Levels/Level 1 at" \
+    "click released on Canvas/Level Panel/Window/Mode Choice/Normal at" \
+    "gatewatch: the level started at" \
+    "moved to Defence/Hill Tower/Crossbow Tower 2 at" \
+    "click released on Canvas/Menu Panel/Map at" \
+    "click released on Levels/Level 2 at" \
+    "moved to Canvas/Level Panel/Window/Episode Title at"
 prefs=$dir/prefs/prefs.json
-test -f "$prefs" || fail "the run saved no preferences" "$dir/run.err"
-grep -q '^{"key":"isFinished1NORMAL","type":"int","value":1}' "$prefs" || fail "no win of the first level" "$prefs"
+saved "$prefs" '"key":"isFinished1NORMAL","type":"int","value":1'
 grep -q '^{"key":"startsCount1NORMAL","type":"int","value":[123]}' "$prefs" || fail "no stars of the first level" "$prefs"
 # The map camera's place when the level started: Base64 of a tag and three floats, 20 characters.
 grep -Eq '^\{"key":"currentCamPos","type":"string","value":"[A-Za-z0-9+/]{18}=="\}' "$prefs" ||

@@ -13,11 +13,7 @@ script=$2
 dir=level-loop
 rm -rf "$dir" && mkdir -p "$dir" || exit 1
 
-fail() {
-    echo "$1"; shift
-    for f in "$@"; do echo "--- $f"; cat "$f"; done
-    exit 1
-}
+. "$(dirname "$0")/script_checks.sh"
 
 won() {  # PREFS-FOLDER: the first level finished in its normal mode, with one to three stars
     grep -q '^{"key":"isFinished1NORMAL","type":"int","value":1}' "$1/prefs.json" &&
@@ -26,17 +22,14 @@ won() {  # PREFS-FOLDER: the first level finished in its normal mode, with one t
 
 "$game" --headless --scene 1 --seconds 300 --prefs "$dir/scripted" --input "$script" 2>"$dir/scripted.err" ||
     fail "the scripted run failed" "$dir/scripted.err"
-if grep -q "error" "$dir/scripted.err"; then fail "a step of the script found nothing to act on" "$dir/scripted.err"; fi
-grep -q "warning" "$dir/scripted.err" && fail "the run ended before the script did" "$dir/scripted.err"
-for step in "click released on Barracks/Crossbow Barracks" \
-            "moved to Defence/Hill Tower/Crossbow Tower at" \
-            "click released on Barracks/Swordsman Barracks" \
-            "moved to Defence/Ford Post/Swordsman at" \
-            "moved to Canvas/Popup/Remove at" \
-            "click released on Canvas/Popup/Choose 0" \
-            "moved to Defence/Hill Tower/Crossbow Tower 2 at"; do
-    grep -q "$step" "$dir/scripted.err" || fail "the script did not get to: $step" "$dir/scripted.err"
-done
+played "$dir/scripted.err" \
+    "click released on Barracks/Crossbow Barracks" \
+    "moved to Defence/Hill Tower/Crossbow Tower at" \
+    "click released on Barracks/Swordsman Barracks" \
+    "moved to Defence/Ford Post/Swordsman at" \
+    "moved to Canvas/Popup/Remove at" \
+    "click released on Canvas/Popup/Choose 0" \
+    "moved to Defence/Hill Tower/Crossbow Tower 2 at"
 test -f "$dir/scripted/prefs.json" || fail "the scripted run saved no preferences" "$dir/scripted.err"
 won "$dir/scripted" || fail "the scripted run saved no win" "$dir/scripted/prefs.json"
 

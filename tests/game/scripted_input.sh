@@ -10,11 +10,7 @@ game=$1
 dir=scripted
 rm -rf "$dir" && mkdir -p "$dir" || exit 1
 
-fail() {
-    echo "$1"; shift
-    for f in "$@"; do echo "--- $f"; cat "$f"; done
-    exit 1
-}
+. "$(dirname "$0")/script_checks.sh"
 
 "$game" --headless --scene 1 --prefs "$dir/prefs" --seconds 2 2>"$dir/alone.err" || fail "the run without a script failed" "$dir/alone.err"
 grep -qx "gatewatch: the level started at 0.0166667 s (frame 1)" "$dir/alone.err" ||

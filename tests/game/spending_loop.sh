@@ -13,31 +13,21 @@ script=$2
 dir=spending-loop
 rm -rf "$dir" && mkdir -p "$dir" || exit 1
 
-fail() {
-    echo "$1"; shift
-    for f in "$@"; do echo "--- $f"; cat "$f"; done
-    exit 1
-}
+. "$(dirname "$0")/script_checks.sh"
 
 "$game" --headless --seconds 175 --prefs "$dir/prefs" --input "$script" 2>"$dir/run.err" ||
     fail "the scripted run failed" "$dir/run.err"
-if grep -q "error" "$dir/run.err"; then fail "a step of the script found nothing to act on" "$dir/run.err"; fi
-grep -q "warning" "$dir/run.err" && fail "the run ended before the script did" "$dir/run.err"
-for step in "moved to Canvas/Upgrades Panel/Window/Cards/Damage/Owned at" \
-            "click released on Canvas/Level Panel/Window/Mode Choice/Normal at" \
-            "click released on Canvas/Buy Crossbow at" \
-            "moved to Defence/Ridge Tower/Crossbow Tower at" \
-            "released on Barracks/Crossbow Barracks at" \
-            "moved to Gates/North Gate/Gate Glow at" \
-            "moved to Gates/Middle Gate/Gate Glow at"; do
-    grep -q "$step" "$dir/run.err" || fail "the script did not get to: $step" "$dir/run.err"
-done
-prefs=$dir/prefs/prefs.json
-test -f "$prefs" || fail "the run saved no preferences" "$dir/run.err"
-for entry in '"key":"GlobalSettings_HealGatesUnlocked","type":"int","value":1' \
-             '"key":"GlobalSettings_DamageEnemiesUnlocked","type":"int","value":1' \
-             '"key":"GlobalSettings_InvestedStars","type":"int","value":3' \
-             '"key":"isFinished2NORMAL","type":"int","value":1'; do
-    grep -q "^{$entry}" "$prefs" || fail "the preference file lacks $entry" "$prefs"
-done
+played "$dir/run.err" \
+    "moved to Canvas/Upgrades Panel/Window/Cards/Damage/Owned at" \
+    "click released on Canvas/Level Panel/Window/Mode Choice/Normal at" \
+    "click released on Canvas/Buy Crossbow at" \
+    "moved to Defence/Ridge Tower/Crossbow Tower at" \
+    "released on Barracks/Crossbow Barracks at" \
+    "moved to Gates/North Gate/Gate Glow at" \
+    "moved to Gates/Middle Gate/Gate Glow at"
+saved "$dir/prefs/prefs.json" \
+    '"key":"GlobalSettings_HealGatesUnlocked","type":"int","value":1' \
+    '"key":"GlobalSettings_DamageEnemiesUnlocked","type":"int","value":1' \
+    '"key":"GlobalSettings_InvestedStars","type":"int","value":3' \
+    '"key":"isFinished2NORMAL","type":"int","value":1'
 exit 0
