@@ -21,17 +21,15 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "tests/scenarios/ShippedPlay.h"
 
 namespace {
 
 using engine::LogLevel;
 using engine::Object;
 using engine::Vector2;
-using engine::testing::World;
 
 constexpr double kFrame = 0.25;
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
 constexpr const char* kPanel = "Canvas/Level Panel";
 constexpr const char* kWindow = "Canvas/Level Panel/Window";
 
@@ -44,23 +42,16 @@ Object& Child(const engine::Transform& parent, std::string_view name) {
 
 /// The shipped game from its first scene, on a preference folder that `keptPrefs` (when given) seeds, as
 /// a restart of the game finds the file the last run left.
-class Campaign {
+class Campaign : public scenarios::ShippedPlay {
 public:
-    explicit Campaign(const std::filesystem::path& keptPrefs = {}) {
-        engine::Input::SetScreenSize(kWidth, kHeight);
+    explicit Campaign(const std::filesystem::path& keptPrefs = {}) : ShippedPlay(kFrame) {
         if (!keptPrefs.empty()) {
             std::filesystem::copy_file(keptPrefs / "prefs.json", world.PrefsFolder() / "prefs.json",
                                        std::filesystem::copy_options::overwrite_existing);
             world.ReopenPrefs();
         }
-        std::string error;
-        loaded = world.OpenContent(World::ShippedContent(), error) && world.LoadScene(0, error);
-        EXPECT_TRUE(loaded) << error;
-        if (loaded) world.Step(kFrame);
+        if (Open(0)) world.Step(kFrame);
     }
-    ~Campaign() { engine::Input::Reset(); }
-    Campaign(const Campaign&) = delete;
-    Campaign& operator=(const Campaign&) = delete;
 
     /// Keeps the preference file for the next run.
     void KeepPrefs(const std::filesystem::path& folder) {
@@ -71,22 +62,6 @@ public:
     }
 
     [[nodiscard]] int Scene() { return world.GetEngine().ActiveScene().BuildIndex(); }
-    [[nodiscard]] Object* TryFind(std::string_view path) {
-        return world.GetEngine().ActiveScene().Find(path);
-    }
-    [[nodiscard]] Object& Find(std::string_view path) {
-        Object* object = TryFind(path);
-        if (object == nullptr) throw std::runtime_error("no object " + std::string(path));
-        return *object;
-    }
-    template <class T>
-    [[nodiscard]] T& Get(std::string_view path) {
-        T* component = Find(path).GetComponent<T>();
-        if (component == nullptr) throw std::runtime_error("no such component on " + std::string(path));
-        return *component;
-    }
-    [[nodiscard]] bool Shown(std::string_view path) { return Find(path).ActiveInHierarchy(); }
-    [[nodiscard]] std::string Text(std::string_view path) { return Get<engine::Text>(path).text; }
     [[nodiscard]] bool Interactable(std::string_view path) { return Get<engine::Button>(path).interactable; }
 
     /// The name of the sprite a world object shows ("" for none).
@@ -105,24 +80,6 @@ public:
         return std::pair{lit, Child(badge, "Hard").ActiveSelf()};
     }
 
-    /// Where the player sees an object: a UI element at the middle of its rectangle, anything else at its
-    /// position through the main camera.
-    [[nodiscard]] Vector2 ScreenPoint(std::string_view path) { return ScreenPoint(Find(path)); }
-    [[nodiscard]] static Vector2 ScreenPoint(Object& object) {
-        if (auto* rect = object.GetComponent<engine::RectTransform>()) return rect->ScreenRect().Center();
-        return engine::Camera::Main()->WorldToScreenPoint(object.GetTransform().Position());
-    }
-
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) world.Step(kFrame);
-    }
-    void Click(Vector2 at) {
-        world.PointerDown(at);
-        world.Step(kFrame);
-        world.PointerUp(at);
-        world.Step(kFrame);
-    }
-    void Click(std::string_view path) { Click(ScreenPoint(path)); }
     /// A held press moved from one point to another over a few frames, then let go.
     void Drag(Vector2 from, Vector2 to) {
         world.PointerDown(from);
@@ -165,9 +122,6 @@ public:
         }
         return false;
     }
-
-    World world;
-    bool loaded = false;
 };
 
 TEST(CampaignScenario, EmptyPreferencesOpenOnlyTheFirstLevelWithNoStarsAndNothingToBuy) {

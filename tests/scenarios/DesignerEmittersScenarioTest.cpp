@@ -3,63 +3,20 @@
 // raiders stand at the ford before the keep, and the keep's health bar turns its warning colour below 35 %.
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-#include <string>
-#include <string_view>
-
 #include "battle/units/BaseUnit.h"
 #include "battledata/Damage.h"
-#include "engine/input/Input.h"
-#include "engine/render/Camera.h"
-#include "engine/testing/World.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "tests/scenarios/ShippedPlay.h"
 
 namespace {
 
-using engine::Object;
-using engine::Vector2;
-using engine::testing::World;
-
 constexpr double kFrame = 0.25;
 
-class Level {
+class Level : public scenarios::ShippedPlay {
 public:
-    Level() {
-        engine::Input::SetScreenSize(1280, 720);
-        std::string error;
-        loaded = world.OpenContent(World::ShippedContent(), error) && world.LoadScene(1, error);
-        EXPECT_TRUE(loaded) << error;
-        if (loaded) world.Step(kFrame);
+    Level() : ShippedPlay(kFrame) {
+        if (Open(1)) world.Step(kFrame);
     }
-    ~Level() { engine::Input::Reset(); }
-    Level(const Level&) = delete;
-    Level& operator=(const Level&) = delete;
-
-    Object& Find(std::string_view path) {
-        Object* object = world.GetEngine().ActiveScene().Find(path);
-        if (object == nullptr) throw std::runtime_error("no object " + std::string(path));
-        return *object;
-    }
-    bool Shown(std::string_view path) { return Find(path).ActiveInHierarchy(); }
-    Vector2 ScreenPoint(std::string_view path) {
-        Object& object = Find(path);
-        if (auto* rect = object.GetComponent<engine::RectTransform>()) return rect->ScreenRect().Center();
-        return engine::Camera::Main()->WorldToScreenPoint(object.GetTransform().Position());
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) world.Step(kFrame);
-    }
-    void Click(std::string_view path) {
-        const Vector2 at = ScreenPoint(path);
-        world.PointerDown(at);
-        world.Step(kFrame);
-        world.PointerUp(at);
-        world.Step(kFrame);
-    }
-
-    World world;
-    bool loaded = false;
 };
 
 TEST(DesignerEmitters, TheHoveredBarracksAndTheStartButtonPointAtWhatToDo) {

@@ -28,73 +28,24 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "tests/scenarios/ShippedPlay.h"
 
 namespace {
 
 using engine::Object;
 using engine::Vector2;
 using engine::Vector3;
-using engine::testing::World;
 
 constexpr double kFrame = 0.0625;  // sums of sixteenths are exact
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
 constexpr int kMap = 0;
 constexpr int kLevel3 = 3;
 
 /// One shipped scene on a fresh world, played through the pointer and the keys.
-class Game {
+class Game : public scenarios::ShippedPlay {
 public:
-    explicit Game(int buildIndex, std::uint64_t seed = 1) : world(seed) {
-        engine::Input::SetScreenSize(kWidth, kHeight);
-        std::string error;
-        loaded = world.OpenContent(World::ShippedContent(), error) && world.LoadScene(buildIndex, error);
-        EXPECT_TRUE(loaded) << error;
-        if (loaded) world.Step(kFrame);
+    explicit Game(int buildIndex, std::uint64_t seed = 1) : ShippedPlay(kFrame, seed) {
+        if (Open(buildIndex)) world.Step(kFrame);
     }
-    ~Game() { engine::Input::Reset(); }
-    Game(const Game&) = delete;
-    Game& operator=(const Game&) = delete;
-
-    [[nodiscard]] Object& Find(std::string_view path) {
-        Object* object = world.GetEngine().ActiveScene().Find(path);
-        if (object == nullptr) throw std::runtime_error("no object " + std::string(path));
-        return *object;
-    }
-    template <class T>
-    [[nodiscard]] T& Get(std::string_view path) {
-        T* component = Find(path).GetComponent<T>();
-        if (component == nullptr) throw std::runtime_error("no such component on " + std::string(path));
-        return *component;
-    }
-    [[nodiscard]] bool Shown(std::string_view path) { return Find(path).ActiveInHierarchy(); }
-    [[nodiscard]] std::string Text(std::string_view path) { return Get<engine::Text>(path).text; }
-
-    [[nodiscard]] Vector2 ScreenPoint(std::string_view path) {
-        Object& object = Find(path);
-        if (auto* rect = object.GetComponent<engine::RectTransform>()) return rect->ScreenRect().Center();
-        return engine::Camera::Main()->WorldToScreenPoint(object.GetTransform().Position());
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) world.Step(kFrame);
-    }
-    void Click(Vector2 at) {
-        world.PointerDown(at);
-        world.Step(kFrame);
-        world.PointerUp(at);
-        world.Step(kFrame);
-    }
-    void Click(std::string_view path) { Click(ScreenPoint(path)); }
-
-    /// How often `clip` has started so far.
-    [[nodiscard]] static long Heard(std::string_view clip) {
-        const auto& history = engine::AudioSystem::Get().History();
-        return std::count_if(history.begin(), history.end(),
-                             [clip](const engine::AudioSystem::Played& p) { return p.clip == clip; });
-    }
-
-    World world;
-    bool loaded = false;
 };
 
 [[nodiscard]] Vector3 CameraAt() {

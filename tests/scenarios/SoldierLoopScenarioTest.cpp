@@ -39,6 +39,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "tests/scenarios/ShippedPlay.h"
 
 namespace {
 
@@ -48,68 +49,22 @@ using battle::TrainingStatus;
 using engine::Object;
 using engine::Vector2;
 using engine::Vector3;
-using engine::testing::World;
 
 constexpr double kFrame = 0.25;  // quarters of a second are exact
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
 // The villager interval of the shipped pool (10 s) and the crossbow's and swordsman's training times.
 constexpr int kVillagerFrames = 40;
 constexpr int kCrossbowFrames = 32;
 constexpr int kSwordsmanFrames = 24;
 
 /// The shipped level behind its start panel, its waves held back, played through the pointer.
-class Level {
+class Level : public scenarios::ShippedPlay {
 public:
-    Level() {
-        engine::Input::SetScreenSize(kWidth, kHeight);
-        std::string error;
-        loaded = world.OpenContent(World::ShippedContent(), error) && world.LoadScene(1, error);
-        EXPECT_TRUE(loaded) << error;
-        if (!loaded) return;
+    Level() : ShippedPlay(kFrame) {
+        if (!Open(1)) return;
         // Woken, not yet started: the spawner now waits for an outside start.
         battle::SpawnManager::Instance->m_bTriggerStartSpawnExternal = true;
         world.Step(kFrame);
     }
-    ~Level() { engine::Input::Reset(); }
-    Level(const Level&) = delete;
-    Level& operator=(const Level&) = delete;
-
-    [[nodiscard]] Object& Find(std::string_view path) {
-        Object* object = world.GetEngine().ActiveScene().Find(path);
-        if (object == nullptr) throw std::runtime_error("no object " + std::string(path));
-        return *object;
-    }
-    [[nodiscard]] bool Has(std::string_view path) {
-        return world.GetEngine().ActiveScene().Find(path) != nullptr;
-    }
-    template <class T>
-    [[nodiscard]] T& Get(std::string_view path) {
-        T* component = Find(path).GetComponent<T>();
-        if (component == nullptr) throw std::runtime_error("no such component on " + std::string(path));
-        return *component;
-    }
-    [[nodiscard]] bool Shown(std::string_view path) { return Find(path).ActiveInHierarchy(); }
-
-    /// Where the player sees an object: a UI element at the middle of its rectangle, anything else at its
-    /// position through the main camera (screen pixels, origin bottom left).
-    [[nodiscard]] Vector2 ScreenPoint(std::string_view path) {
-        Object& object = Find(path);
-        if (auto* rect = object.GetComponent<engine::RectTransform>()) return rect->ScreenRect().Center();
-        return engine::Camera::Main()->WorldToScreenPoint(object.GetTransform().Position());
-    }
-
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) world.Step(kFrame);
-    }
-    /// A press in one frame and its release at the same point in the next, as a mouse click is.
-    void Click(Vector2 at) {
-        world.PointerDown(at);
-        world.Step(kFrame);
-        world.PointerUp(at);
-        world.Step(kFrame);
-    }
-    void Click(std::string_view path) { Click(ScreenPoint(path)); }
 
     /// The start button, clicked where it is drawn.
     void Start() { Click("Canvas/Start Panel/Start"); }
@@ -123,12 +78,6 @@ public:
             out += (i > 0 ? " | " : "") + (held ? held->Name() : std::string("(none)"));
         }
         return out;
-    }
-    /// How often `clip` has started so far.
-    [[nodiscard]] static long Heard(std::string_view clip) {
-        const auto& history = engine::AudioSystem::Get().History();
-        return std::count_if(history.begin(), history.end(),
-                             [clip](const engine::AudioSystem::Played& p) { return p.clip == clip; });
     }
     /// The hint markers showing now (they show while they pulse).
     [[nodiscard]] std::vector<std::string> Pulsing() {
@@ -154,9 +103,6 @@ public:
         }
         ADD_FAILURE() << "no villager within one interval";
     }
-
-    World world;
-    bool loaded = false;
 };
 
 constexpr const char* kEmptyPool =

@@ -42,6 +42,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "tests/scenarios/ShippedPlay.h"
 
 namespace {
 
@@ -51,70 +52,24 @@ using battle::EnemyScript;
 using engine::Object;
 using engine::Vector2;
 using engine::Vector3;
-using engine::testing::World;
 
 // Both frame lengths are exact in binary: quarters for the clicks and the farm, sixteenths where the traps
 // need a raider's steps to be short against its size.
 constexpr double kFrame = 0.25;
 constexpr double kFineFrame = 1.0 / 16.0;
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
 constexpr const char* kEmptyPool =
     "empty-slot | empty-slot | empty-slot | empty-slot | empty-slot | empty-slot";
 
 /// The shipped second level, started from its start panel, its waves held back, played through the pointer.
-class Level {
+class Level : public scenarios::ShippedPlay {
 public:
-    Level() {
-        engine::Input::SetScreenSize(kWidth, kHeight);
-        std::string error;
-        loaded = world.OpenContent(World::ShippedContent(), error) && world.LoadScene(2, error);
-        EXPECT_TRUE(loaded) << error;
-        if (!loaded) return;
+    Level() : ShippedPlay(kFrame) {
+        if (!Open(2)) return;
         // Woken, not yet started: the spawner now waits for an outside start.
         battle::SpawnManager::Instance->m_bTriggerStartSpawnExternal = true;
         world.Step(kFrame);
         Click("Canvas/Start Panel/Start");
     }
-    ~Level() { engine::Input::Reset(); }
-    Level(const Level&) = delete;
-    Level& operator=(const Level&) = delete;
-
-    [[nodiscard]] Object& Find(std::string_view path) {
-        Object* object = world.GetEngine().ActiveScene().Find(path);
-        if (object == nullptr) throw std::runtime_error("no object " + std::string(path));
-        return *object;
-    }
-    [[nodiscard]] bool Has(std::string_view path) {
-        return world.GetEngine().ActiveScene().Find(path) != nullptr;
-    }
-    template <class T>
-    [[nodiscard]] T& Get(std::string_view path) {
-        T* component = Find(path).GetComponent<T>();
-        if (component == nullptr) throw std::runtime_error("no such component on " + std::string(path));
-        return *component;
-    }
-    [[nodiscard]] bool Shown(std::string_view path) { return Find(path).ActiveInHierarchy(); }
-
-    /// Where the player sees an object: a UI element at the middle of its rectangle, anything else at its
-    /// position through the main camera (screen pixels, origin bottom left).
-    [[nodiscard]] Vector2 ScreenPoint(std::string_view path) {
-        Object& object = Find(path);
-        if (auto* rect = object.GetComponent<engine::RectTransform>()) return rect->ScreenRect().Center();
-        return engine::Camera::Main()->WorldToScreenPoint(object.GetTransform().Position());
-    }
-
-    void Frames(int count, double frame = kFrame) {
-        for (int i = 0; i < count; ++i) world.Step(frame);
-    }
-    /// A press in one frame and its release at the same point in the next, as a mouse click is.
-    void Click(Vector2 at) {
-        world.PointerDown(at);
-        world.Step(kFrame);
-        world.PointerUp(at);
-        world.Step(kFrame);
-    }
-    void Click(std::string_view path) { Click(ScreenPoint(path)); }
 
     /// The total on the top left, as the label shows it.
     [[nodiscard]] std::string PointsShown() { return Get<engine::Text>("Canvas/Points").text; }
@@ -131,13 +86,6 @@ public:
         }
         return out;
     }
-    /// How often `clip` has started so far.
-    [[nodiscard]] static long Heard(std::string_view clip) {
-        const auto& history = engine::AudioSystem::Get().History();
-        return std::count_if(history.begin(), history.end(),
-                             [clip](const engine::AudioSystem::Played& p) { return p.clip == clip; });
-    }
-
     [[nodiscard]] ActivateWithPoolFigureScript& Figure(std::string_view path) {
         return Get<ActivateWithPoolFigureScript>(path);
     }
@@ -179,9 +127,6 @@ public:
         battle::IEnemyRegistry::Instance->AppendEnemy(engine::Ref<EnemyScript>(&raider));
         return raider;
     }
-
-    World world;
-    bool loaded = false;
 };
 
 /// Whether the raider's body touches the trap's drawn circle (the two circles overlap); never once the
