@@ -34,7 +34,8 @@ public:
     /// Opens the shipped content (once) and loads scene `buildIndex`; `loaded` says whether both worked.
     bool Open(int buildIndex) {
         std::string error;
-        if (!m_contentOpen) m_contentOpen = world.OpenContent(engine::testing::World::ShippedContent(), error);
+        if (!m_contentOpen)
+            m_contentOpen = world.OpenContent(engine::testing::World::ShippedContent(), error);
         loaded = m_contentOpen && world.LoadScene(buildIndex, error);
         EXPECT_TRUE(loaded) << error;
         return loaded;
