@@ -38,6 +38,11 @@ if [ "$(id -u)" -eq 0 ]; then
     if ! command -v setpriv >/dev/null 2>&1; then echo "no setpriv: the read-only folder is not tried"; exit 0; fi
     chmod 755 run
     as="setpriv --reuid=65534 --regid=65534 --clear-groups"
+    # A checkout in a folder only root may enter (mktemp -d makes one) keeps "nobody" from the game's
+    # content as well; then there is no player to play the read-only folder with.
+    if ! $as sh -c 'test -r "$1/preference_folder.sh"' sh "$(cd "$(dirname "$0")" && pwd)"; then
+        echo "\"nobody\" cannot read this checkout: the read-only folder is not tried"; exit 0
+    fi
 fi
 $as "$game" --headless --prefs run/readonly --seconds 0.5 2>run/readonly.err
 code=$?
